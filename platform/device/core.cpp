@@ -1,0 +1,251 @@
+#include "device/core.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <thread>
+
+namespace dev {
+namespace {
+
+// Immortal: a user-interface thread blocked for good keeps waiting on these
+// while the process exits, so they are never destroyed.
+struct Core {
+  std::mutex mutex;
+  std::condition_variable cv;
+
+  ClockMode clockMode = ClockMode::Manual;
+  uint32_t manualNow = 0;
+  std::chrono::steady_clock::time_point realBase = std::chrono::steady_clock::now();
+  uint32_t realOffset = 0;
+
+  std::thread::id uiThread;
+  bool haveUiThread = false;
+  UiState state = UiState::None;
+  WaitKind waitKind = WaitKind::Idle;
+  std::optional<uint32_t> waitDeadline;
+  std::string waitWhere;
+  // Every Wake bumps wakeSeq; the waiting thread records the sequence it has
+  // checked its condition against. The program is idle only when it has
+  // looked at the latest change and still has nothing to do.
+  uint64_t wakeSeq = 0;
+  uint64_t checkedSeq = 0;
+  int exitCode = 0;
+
+  std::vector<std::string> events;
+};
+
+Core& C() {
+  static Core* core = new Core;
+  return *core;
+}
+
+}  // namespace
+
+std::mutex& DeviceMutex() { return C().mutex; }
+
+void SetClockMode(ClockMode mode) {
+  Core& c = C();
+  uint32_t now = NowMs();
+  c.clockMode = mode;
+  c.manualNow = now;
+  c.realOffset = now;
+  c.realBase = std::chrono::steady_clock::now();
+}
+
+ClockMode GetClockMode() { return C().clockMode; }
+
+uint32_t NowMs() {
+  Core& c = C();
+  if (c.clockMode == ClockMode::Manual) return c.manualNow;
+  auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - c.realBase);
+  return c.realOffset + static_cast<uint32_t>(elapsed.count());
+}
+
+void AdvanceClock(uint32_t ms) {
+  Core& c = C();
+  if (c.clockMode == ClockMode::Manual) {
+    c.manualNow += ms;
+  } else {
+    c.realOffset += ms;
+  }
+  Wake();
+}
+
+bool ClockReached(uint32_t deadline) { return static_cast<int32_t>(NowMs() - deadline) >= 0; }
+
+bool IsUiThread() {
+  Core& c = C();
+  return c.haveUiThread && c.uiThread == std::this_thread::get_id();
+}
+
+void BecomeUiThread() {
+  Core& c = C();
+  c.mutex.lock();  // held for the rest of the thread's life
+  c.uiThread = std::this_thread::get_id();
+  c.haveUiThread = true;
+  c.state = UiState::Running;
+}
+
+void StartUiThread(std::function<int()> body) {
+  {
+    std::lock_guard<std::mutex> guard(C().mutex);
+    C().state = UiState::Running;  // so that a WaitForIdle right after this sees it running
+  }
+  std::thread t([body = std::move(body)] {
+    Core& c = C();
+    std::unique_lock<std::mutex> lock(c.mutex);
+    c.uiThread = std::this_thread::get_id();
+    c.haveUiThread = true;
+    c.state = UiState::Running;
+    int code = body();
+    c.exitCode = code;
+    c.state = UiState::Exited;
+    c.cv.notify_all();
+  });
+  t.detach();
+}
+
+bool UiWait(const std::function<bool()>& ready, std::optional<uint32_t> deadline, WaitKind kind,
+            std::string_view where) {
+  Core& c = C();
+  // The caller holds the lock as the user-interface thread; adopt it for the
+  // condition variable and hand it back still locked.
+  std::unique_lock<std::mutex> lock(c.mutex, std::adopt_lock);
+  bool result = false;
+  for (;;) {
+    c.checkedSeq = c.wakeSeq;
+    if (ready()) {
+      result = true;
+      break;
+    }
+    if (deadline && ClockReached(*deadline)) break;
+    c.state = UiState::Waiting;
+    c.waitKind = kind;
+    c.waitDeadline = deadline;
+    c.waitWhere.assign(where);
+    c.cv.notify_all();  // an automation thread may be waiting for idle
+    if (deadline && c.clockMode == ClockMode::RealTime) {
+      uint32_t left = *deadline - NowMs();
+      c.cv.wait_for(lock, std::chrono::milliseconds(left));
+    } else {
+      c.cv.wait(lock);
+    }
+    c.state = UiState::Running;
+  }
+  c.state = UiState::Running;
+  lock.release();
+  return result;
+}
+
+void Wake() {
+  Core& c = C();
+  ++c.wakeSeq;
+  c.cv.notify_all();
+}
+
+UiState GetUiState() { return C().state; }
+int UiExitCode() { return C().exitCode; }
+
+IdleResult WaitForIdle(std::unique_lock<std::mutex>& lock, std::string* why, int realTimeoutMs) {
+  Core& c = C();
+  auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(realTimeoutMs);
+  for (;;) {
+    if (c.state == UiState::Exited || c.state == UiState::None) return IdleResult::Exited;
+    if (c.state == UiState::Waiting && c.checkedSeq == c.wakeSeq) {
+      if (c.waitKind == WaitKind::Idle) return IdleResult::Idle;
+      if (c.waitKind == WaitKind::Blocked) {
+        if (why) *why = "the program is blocked: " + c.waitWhere;
+        return IdleResult::Blocked;
+      }
+      // Busy in a timed wait: in manual mode the time it waits for passes now.
+      if (c.clockMode == ClockMode::Manual && c.waitDeadline) {
+        uint32_t left = *c.waitDeadline - c.manualNow;
+        if (static_cast<int32_t>(left) > 0) c.manualNow += left;
+        Wake();
+        continue;
+      }
+    }
+    if (c.cv.wait_until(lock, giveUp) == std::cv_status::timeout) {
+      if (c.state == UiState::Waiting && c.checkedSeq == c.wakeSeq && c.waitKind == WaitKind::Idle)
+        return IdleResult::Idle;
+      if (why) {
+        *why = c.state == UiState::Waiting ? "the program is still waiting: " + c.waitWhere
+                                          : "the program is still running (an endless loop?)";
+      }
+      return IdleResult::Timeout;
+    }
+  }
+}
+
+void LogEvent(std::string line) { C().events.push_back(std::move(line)); }
+std::vector<std::string> Events() { return C().events; }
+void ClearEvents() { C().events.clear(); }
+
+std::string ToUtf8(std::u16string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    uint32_t cp = text[i];
+    if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      ++i;
+    }
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      out += static_cast<char>(0xC0 | (cp >> 6));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+      out += static_cast<char>(0xE0 | (cp >> 12));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (cp >> 18));
+      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  }
+  return out;
+}
+
+std::u16string FromUtf8(std::string_view text) {
+  std::u16string out;
+  for (size_t i = 0; i < text.size();) {
+    unsigned char b = static_cast<unsigned char>(text[i]);
+    uint32_t cp;
+    int len;
+    if (b < 0x80) {
+      cp = b;
+      len = 1;
+    } else if ((b & 0xE0) == 0xC0) {
+      cp = b & 0x1F;
+      len = 2;
+    } else if ((b & 0xF0) == 0xE0) {
+      cp = b & 0x0F;
+      len = 3;
+    } else if ((b & 0xF8) == 0xF0) {
+      cp = b & 0x07;
+      len = 4;
+    } else {
+      out += u'\uFFFD';
+      ++i;
+      continue;
+    }
+    if (i + len > text.size()) {
+      out += u'\uFFFD';
+      break;
+    }
+    for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    i += len;
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      out += static_cast<char16_t>(0xD800 + (cp >> 10));
+      out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+    } else {
+      out += static_cast<char16_t>(cp);
+    }
+  }
+  return out;
+}
+
+}  // namespace dev

@@ -1,0 +1,4 @@
+// aygshell
+#pragma once
+
+#include "windef.h"

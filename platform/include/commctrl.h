@@ -1,0 +1,4 @@
+// commctrl
+#pragma once
+
+#include "windef.h"

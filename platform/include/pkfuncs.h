@@ -1,0 +1,4 @@
+// pkfuncs
+#pragma once
+
+#include "windef.h"

@@ -1,0 +1,4 @@
+// tlhelp32
+#pragma once
+
+#include "windef.h"

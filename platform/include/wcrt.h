@@ -1,0 +1,4 @@
+// wcrt
+#pragma once
+
+#include "windef.h"

@@ -1,0 +1,4 @@
+// winbase
+#pragma once
+
+#include "windef.h"

@@ -1,0 +1,4 @@
+// wingdi
+#pragma once
+
+#include "windef.h"

@@ -1,0 +1,21 @@
+#!/bin/sh
+# Installs what the build needs from Debian's packages when the machine lacks it.
+# Each package and why:
+#   cmake, ninja-build, g++   the build
+#   libfreetype-dev           the device rasterises text with FreeType
+#   fonts-dejavu-core         the device's fonts (Tahoma maps to DejaVu Sans)
+#   libpng-dev                the device writes screenshots as PNG
+#   libx11-dev                the device's interactive window
+#   libgtest-dev, libgmock-dev  the tests
+#   libbenchmark-dev          the benchmarks
+set -e
+need=""
+for p in cmake ninja-build g++ pkg-config libfreetype-dev fonts-dejavu-core libpng-dev libx11-dev libgtest-dev libgmock-dev libbenchmark-dev; do
+  dpkg -s "$p" >/dev/null 2>&1 || need="$need $p"
+done
+[ -z "$need" ] && exit 0
+echo "Installing:$need"
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO=sudo
+$SUDO apt-get update -q
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q $need
