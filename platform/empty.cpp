@@ -1,0 +1,1 @@
+// An empty part of the device.

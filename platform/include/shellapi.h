@@ -1,0 +1,4 @@
+// shellapi
+#pragma once
+
+#include "windef.h"

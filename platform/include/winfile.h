@@ -1,0 +1,4 @@
+// winfile
+#pragma once
+
+#include "windef.h"

@@ -1,0 +1,4 @@
+// winres
+#pragma once
+
+#include "windef.h"
