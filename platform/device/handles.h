@@ -118,3 +118,10 @@ inline H FromHandleValue(uint32_t v) {
 }
 
 }  // namespace dev
+
+namespace dev {
+// The program's own module handle (its HINSTANCE): what GetModuleHandleW(NULL)
+// returns and what FindResourceW takes for the program's resources. Kind 0 is
+// never used by a table, so it cannot collide with another handle.
+constexpr uint32_t kProgramInstance = 0x00010000;
+}  // namespace dev
