@@ -1,0 +1,71 @@
+// The program's persisted options: one process-wide record whose fields are
+// named after their registry values under HKEY_CURRENT_USER
+// "\SOFTWARE\Kelvarin\Tolvane", read once at start and written back at exit
+// and after every memory cleanup.
+#pragma once
+
+#include <windows.h>
+
+// Index of each colour in Settings.Colors (the order themes and the colour
+// picker use).
+enum {
+  COLOR_INDEX_BK1 = 0,
+  COLOR_INDEX_BK2 = 1,
+  COLOR_INDEX_LINE = 2,
+  COLOR_INDEX_TEXT_NORMAL = 3,
+  COLOR_INDEX_TEXT_SELECT = 4,
+  COLOR_INDEX_SELECT1 = 5,
+  COLOR_INDEX_SELECT2 = 6,
+  SETTINGS_COLOR_COUNT = 7
+};
+
+typedef struct SettingsRecord {
+  LONG ViewData;
+  LONG DefaultView;
+  DWORD SaveViewOnClose;
+  DWORD ShowIcon;
+  DWORD RefreshOnActivate;
+  DWORD RefreshOnTime;
+  DWORD RefreshTime;
+  DWORD CloseRunningProgram;
+  LONG MainPriority;
+  DWORD ShowMemStatus;
+  DWORD SoundPlay;
+  DWORD UseStdView;
+  LONG GradientType;
+  DWORD BoldFontOnSelect;
+  DWORD WarningOnChangePriority;
+  DWORD ShowDesktop;
+  DWORD MinimizeToTray;
+  DWORD WarningOnClose;
+  DWORD BigItemsProcess;
+  DWORD BigItemsWindows;
+  DWORD ShowLines;
+  LONG Theme;
+  DWORD ShowChar;
+  union {
+    struct {
+      COLORREF BkColor1, BkColor2, LineColor, TextNormalColor, TextSelectColor, SelectColor1, SelectColor2;
+    };
+    COLORREF Colors[SETTINGS_COLOR_COUNT];
+  };
+} SettingsRecord;
+
+// Every field is 0 until LoadSettings runs.
+extern SettingsRecord Settings;
+
+// Layout version written as "SettingsVersion" by every save.
+#define SETTINGS_VERSION 1
+
+// Fills Settings from the registry, deleting a key of another layout version
+// first; a value that cannot be read gives its field the default. 1 when the
+// key was opened or created, 0 (no field touched) when it cannot be created.
+int LoadSettings(void);
+
+// Writes every field (and "SettingsVersion") back. 1 when the key was opened
+// or created, 0 when nothing could be written.
+int SaveSettings(void);
+
+// -1: the key cannot be opened for reading; 1: "SettingsVersion" reads as
+// `expected`; 0: it is missing, unreadable or different.
+int CheckSettingsVersion(int expected);
