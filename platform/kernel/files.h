@@ -1,0 +1,36 @@
+// The device's file store: device paths such as \Windows\notify.wav live in
+// DATA/files/Windows/notify.wav on the host. An existing host entry is found
+// whatever the letter case of the device path; new entries are created with
+// the case given. A device path can never reach outside DATA/files.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "device/profile.h"
+
+namespace dev::files {
+
+// Creates the standard folders (\Windows, \Program Files, \My Documents,
+// \Windows\Start Menu\Programs, \Temp) and the profile's files in
+// dataDir/files (an empty dataDir means the process's temporary data folder).
+// Files that already exist are left as they are. \Windows\notify.wav gets a
+// short tone when the profile gives no bytes for it.
+void Boot(const Profile& profile, const std::string& dataDir);
+
+// The host path for a device path, the existing entry's when there is one
+// (any letter case), else the path as given under the store. Empty when the
+// device path is not valid (relative, "..", a drive or host-absolute trick).
+std::string HostPath(std::u16string_view devicePath);
+
+// The profile's file at that device path (case-insensitive), or null.
+const FileSpec* FindFile(std::u16string_view devicePath);
+
+// The folder that holds the device's state when Boot is given an empty
+// dataDir: made once per process, removed when the process exits.
+std::string TempDataDir();
+
+// The host folder that is the root (\) of the store.
+std::string RootDir();
+
+}  // namespace dev::files
