@@ -1,4 +1,101 @@
-// shellapi
+// The shell's services: notification icons, starting programs, special
+// folders, and sounds.
+//
+// Record sizes are those of the 32-bit platform in the comments; on this
+// 64-bit host the records holding handles or pointers are larger. The device
+// accepts the platform's number and the host's sizeof alike in cbSize.
 #pragma once
 
-#include "windef.h"
+#include "windows.h"
+
+// ---- Notification icons ---------------------------------------------------------
+
+// NOTIFYICONDATA: 152 bytes on the platform (six 4-byte fields and a 64-character tip).
+typedef struct _NOTIFYICONDATA {
+  DWORD cbSize;
+  HWND hWnd;
+  UINT uID;
+  UINT uFlags;
+  UINT uCallbackMessage;
+  HICON hIcon;
+  WCHAR szTip[64];
+} NOTIFYICONDATA, *PNOTIFYICONDATA;
+
+#define NIM_ADD 0x00000000
+#define NIM_MODIFY 0x00000001
+#define NIM_DELETE 0x00000002
+
+#define NIF_MESSAGE 0x00000001
+#define NIF_ICON 0x00000002
+#define NIF_TIP 0x00000004
+
+BOOL Shell_NotifyIcon(DWORD dwMessage, PNOTIFYICONDATA lpData);
+
+// ---- Starting programs ---------------------------------------------------------------
+
+// SHELLEXECUTEINFO: 60 bytes on the platform (fifteen 4-byte fields).
+typedef struct _SHELLEXECUTEINFO {
+  DWORD cbSize;
+  ULONG fMask;
+  HWND hwnd;
+  LPCWSTR lpVerb;
+  LPCWSTR lpFile;
+  LPCWSTR lpParameters;
+  LPCWSTR lpDirectory;
+  int nShow;
+  HINSTANCE hInstApp;  // out: greater than 32 on success, an SE_ERR_* value on failure
+  LPVOID lpIDList;
+  LPCWSTR lpClass;
+  HKEY hkeyClass;
+  DWORD dwHotKey;
+  HANDLE hIcon;
+  HANDLE hProcess;  // out, with SEE_MASK_NOCLOSEPROCESS
+} SHELLEXECUTEINFO, *LPSHELLEXECUTEINFO;
+
+#define SEE_MASK_CLASSNAME 0x00000001
+#define SEE_MASK_CLASSKEY 0x00000003
+#define SEE_MASK_IDLIST 0x00000004
+#define SEE_MASK_NOCLOSEPROCESS 0x00000040
+#define SEE_MASK_FLAG_NO_UI 0x00000400
+
+#define SE_ERR_FNF 2
+#define SE_ERR_PNF 3
+#define SE_ERR_ACCESSDENIED 5
+#define SE_ERR_OOM 8
+#define SE_ERR_NOASSOC 31
+
+BOOL ShellExecuteEx(LPSHELLEXECUTEINFO lpExecInfo);
+
+// ---- Special folders -----------------------------------------------------------------
+
+#define CSIDL_DESKTOP 0x0000
+#define CSIDL_PROGRAMS 0x0002
+#define CSIDL_PERSONAL 0x0005
+#define CSIDL_FAVORITES 0x0006
+#define CSIDL_STARTUP 0x0007
+#define CSIDL_RECENT 0x0008
+#define CSIDL_STARTMENU 0x000B
+#define CSIDL_DESKTOPDIRECTORY 0x0010
+#define CSIDL_FONTS 0x0014
+#define CSIDL_APPDATA 0x001A
+#define CSIDL_WINDOWS 0x0024
+#define CSIDL_PROGRAM_FILES 0x0026
+
+// Fills lpszPath (MAX_PATH characters) with the folder's device path; with
+// fCreate the folder is created when missing.
+BOOL SHGetSpecialFolderPath(HWND hwndOwner, LPWSTR lpszPath, int nFolder, BOOL fCreate);
+
+// ---- Sounds ----------------------------------------------------------------------------
+
+#define SND_SYNC 0x00000000
+#define SND_ASYNC 0x00000001
+#define SND_NODEFAULT 0x00000002
+#define SND_MEMORY 0x00000004
+#define SND_LOOP 0x00000008
+#define SND_NOSTOP 0x00000010
+#define SND_NOWAIT 0x00002000
+#define SND_ALIAS 0x00010000
+#define SND_FILENAME 0x00020000
+#define SND_RESOURCE 0x00040004
+
+BOOL PlaySoundW(LPCWSTR pszSound, HMODULE hmod, DWORD fdwSound);
