@@ -1,0 +1,82 @@
+// The device's drawing part as the other parts see it: surfaces, device
+// contexts over them, device-owned icons, PNG output and object counts.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "device/profile.h"
+#include "windef.h"
+
+namespace dev::gdi {
+
+// Sets up the screen (size, dpi) and the system colours; drops every object
+// left from an earlier boot.
+void Boot(const Profile& profile);
+
+// Pixels 0x00RRGGBB, row-major, top row first.
+struct Surface {
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;
+
+  void Resize(int w, int h, uint32_t fill = 0) {
+    width = w;
+    height = h;
+    pixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h), fill);
+  }
+  uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+// 0x00RRGGBB (a surface pixel) to and from a COLORREF (0x00BBGGRR).
+inline uint32_t ToPixel(COLORREF c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
+inline COLORREF ToColorRef(uint32_t p) { return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF); }
+
+// A device context that draws into `surface`: logical (0,0) lies at `origin`
+// of the surface, and nothing is drawn outside `clip` (surface coordinates,
+// also cut to the surface). The surface must outlive the DC. The window
+// manager makes these for GetDC and BeginPaint.
+HDC CreateSurfaceDC(Surface* surface, POINT origin, RECT clip);
+// Releases a DC made by CreateSurfaceDC; its selected objects stay alive.
+void ReleaseSurfaceDC(HDC dc);
+
+// The screen's framebuffer (resized by Boot and SetScreenSize).
+Surface& ScreenSurface();
+
+// A device-owned icon for a program file or a simulated window: a rounded
+// square in the spec's colour with its letter in white, size x size.
+HICON CreateIconFromSpec(const IconSpec& spec, int size);
+
+// Raw image of an icon: colour pixels (0x00RRGGBB) and a mask, one byte per
+// pixel, 1 where the icon is transparent. For image lists and back ends.
+struct IconImage {
+  int width = 0, height = 0;
+  std::vector<uint32_t> color;
+  std::vector<uint8_t> mask;
+};
+bool GetIconImage(HICON icon, IconImage* out);
+HICON CreateIconFromImage(const IconImage& image);
+
+// Icon sizes for the screen's dpi: SM_CXICON (32 at 96 dpi) and SM_CXSMICON (16).
+int LargeIconSize();
+int SmallIconSize();
+
+bool WritePng(const Surface& surface, const std::string& path, std::string* error);
+
+struct ObjectCounts {
+  int fonts = 0, pens = 0, brushes = 0, bitmaps = 0, icons = 0, dcs = 0;
+};
+// Objects the program (or a part) created and has not deleted; stock objects
+// and system-colour brushes are not counted.
+ObjectCounts LiveObjects();
+
+// Icons destroyed twice or used after they were destroyed (each also reported
+// on stderr with its handle in debug builds).
+int IconMisuseCount();
+
+// Screen size after a rotation: the framebuffer is resized (cleared) and
+// HORZRES/VERTRES follow.
+void SetScreenSize(int width, int height);
+int ScreenDpi();
+
+}  // namespace dev::gdi
