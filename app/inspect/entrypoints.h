@@ -22,3 +22,10 @@ extern ForcePageoutFn ForcePageout;
 // "HeapCompact" (null where the look-up fails), then frees the library.
 // 0 when the library does not load (both stay null), else 1.
 int LoadOptionalEntryPoints(void);
+
+// SetProcPermissions(0xFFFFFFFF) around an operation on another process's
+// threads or heaps, then back to the mask it returned. Without the entry point
+// both do nothing: the thread keeps the permissions it has, and a call the
+// system then refuses fails as any other.
+DWORD GrantAllProcessPermissions(void);
+void RestoreProcessPermissions(DWORD previous);

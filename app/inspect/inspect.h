@@ -52,6 +52,12 @@ typedef struct ModuleList {
 // Fills a record handed in zero throughout with the running processes.
 void TakeProcessSnapshot(ProcessSnapshot* snapshot);
 
+// The full path of the process's executable and its directory (the path cut
+// at its last backslash), both of INSPECT_TEXT_CHARS. A path that cannot be
+// had gives two empty texts; a path without a backslash gives an empty
+// directory.
+void GetProcessFilePaths(DWORD processId, WCHAR* path, WCHAR* dir);
+
 // Appends the heap IDs of the process to a list handed in cleared, raises
 // `count` by the heaps stored and sets `total`.
 void WalkProcessHeaps(DWORD processId, HeapList* list);
