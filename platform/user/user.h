@@ -1,0 +1,147 @@
+// The window manager's face towards the rest of the device: boot, the screen
+// image, input from automation and the queries automation reads.
+//
+// Every function here expects the device lock to be held: on the
+// user-interface thread it always is; automation threads take DeviceLock.
+// Functions that deliver input only queue it; the program sees it when its
+// message loop runs.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "device/profile.h"
+#include "winuser.h"
+
+namespace dev::gdi {
+struct Surface;
+}
+
+namespace dev::user {
+
+// Reads the screen from the profile and creates the simulated programs'
+// top-level windows (owned by kernel::ProcessIdAt(i)). Call after
+// kernel::Boot and gdi::Boot. Also ends the windows of a process when the
+// kernel reports that it ended.
+void Boot(const Profile& profile);
+
+// The screen as the user sees it: every visible top-level window, bottom to
+// top, each from the surface it painted into. `out` is resized to the screen.
+void ComposeScreen(gdi::Surface& out);
+
+int ScreenWidth();
+int ScreenHeight();
+
+// ---- Input -------------------------------------------------------------------
+
+// A tap at a screen point: WM_LBUTTONDOWN and WM_LBUTTONUP queued together for
+// the deepest visible, enabled window under the point (activating its
+// top-level window with WA_CLICKACTIVE first when it is not in front).
+void InjectTap(int x, int y);
+// Tap-and-hold: WM_LBUTTONDOWN queued, the pointer stays down until
+// ReleasePointer queues the WM_LBUTTONUP.
+void InjectHold(int x, int y);
+void ReleasePointer();
+// A key press to the focus window: WM_KEYDOWN, WM_CHAR (for keys that make a
+// character) and WM_KEYUP.
+void InjectKey(unsigned vk);
+// A character typed into the focus window (WM_CHAR only).
+void InjectChar(char16_t ch);
+bool PointerIsDown();
+// The pointer's button-up is queued but not yet taken from the queue.
+bool PointerUpPending();
+
+// Turns the screen: swaps its sides, tells gdi, and sends WM_SETTINGCHANGE
+// (SETTINGCHANGE_RESET) to every top-level window. Windows are not resized.
+void Rotate();
+
+// Brings a top-level window to the front and activates it, as a task switch
+// (byClick false: WA_ACTIVE) or a tap on it (WA_CLICKACTIVE) does.
+void ActivateWindow(HWND window, bool byClick);
+
+// ---- Windows -----------------------------------------------------------------
+
+// Top-level windows in Z order, front first (the order of GW_HWNDNEXT).
+std::vector<HWND> TopLevelWindows();
+// Direct children of a window, in Z order.
+std::vector<HWND> ChildWindows(HWND window);
+
+struct WindowInfo {
+  HWND window = nullptr;
+  HWND parent = nullptr;
+  HWND owner = nullptr;
+  std::u16string className;
+  std::u16string text;
+  RECT screenRect{};  // window rectangle in screen coordinates
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  int id = 0;
+  bool visible = false;  // WS_VISIBLE on it and every parent
+  bool enabled = false;
+  bool focused = false;
+  bool foreground = false;
+  uint32_t processId = 0;
+  uint32_t threadId = 0;
+  bool simulated = false;  // a window of a simulated program, answered by the device
+};
+std::optional<WindowInfo> GetWindowInfo(HWND window);
+
+// One line per window, children indented under their parent, top-level
+// windows front first: handle, class, text, rectangle, flags.
+std::string DumpWindowTree();
+
+HWND ForegroundWindow();
+HWND FocusWindow();
+// The window the current modal loop (dialog, message box or menu) runs for,
+// innermost first; empty when none runs.
+std::vector<HWND> ModalWindows();
+
+// Registers a class that every process sees (controls and the shell register
+// theirs at boot, before the program starts).
+void RegisterSystemClass(const WNDCLASSW& wc);
+
+// Makes a window belong to another process and thread of the device (the
+// shell's bars belong to the shell's process).
+void SetWindowOwnerProcess(HWND window, uint32_t processId, uint32_t threadId);
+
+// The cursor last set with SetCursor (null when none).
+HCURSOR CurrentCursor();
+
+// ---- Message boxes -----------------------------------------------------------
+
+struct MessageBoxInfo {
+  std::u16string text, caption;
+  unsigned style = 0;
+};
+// The innermost open message box, if one is open.
+std::optional<MessageBoxInfo> OpenMessageBox();
+// Presses the button with result `id` (IDOK, IDYES, ...) of the open message
+// box. False when no box is open or it has no such button.
+bool AnswerMessageBox(int id);
+
+// ---- Menus -------------------------------------------------------------------
+
+struct MenuItemView {
+  std::u16string text;
+  UINT id = 0;
+  bool checked = false;
+  bool grayed = false;
+  bool separator = false;
+  bool ownerDraw = false;
+  bool radio = false;
+  HMENU subMenu = nullptr;
+  ULONG_PTR data = 0;
+};
+std::vector<MenuItemView> MenuItems(HMENU menu);
+// The pop-up menu being tracked (TrackPopupMenuEx), innermost open level.
+HMENU OpenPopupMenu();
+// Chooses an item of the open pop-up by its text (the first match; "&" marks
+// are ignored) and closes the menu; a pop-up item opens its sub-menu.
+bool ChooseMenuItem(std::u16string_view text);
+// Closes the open pop-up without a choice.
+bool CancelMenu();
+
+}  // namespace dev::user
