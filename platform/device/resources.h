@@ -23,8 +23,8 @@ struct TlvResourceEntry {
   unsigned size;
 };
 
-extern const TlvResourceEntry tlv_resources[];
-extern const unsigned tlv_resource_count;
+extern const TlvResourceEntry tlv_resources[] __attribute__((weak));
+extern const unsigned tlv_resource_count __attribute__((weak));
 
 namespace dev::resources {
 
