@@ -1,0 +1,21 @@
+// Heap compaction of one process through the optional HeapCompact entry point.
+#include "inspect/entrypoints.h"
+#include "inspect/inspect.h"
+
+int CompactProcessHeaps(DWORD processId) {
+  // Without the entry point there is nothing to compact.
+  if (HeapCompact == NULL) return 1;
+
+  HeapList heaps;
+  memset(&heaps, 0, sizeof(heaps));
+  WalkProcessHeaps(processId, &heaps);
+
+  DWORD previous = GrantAllProcessPermissions();
+  for (int i = 0; i < heaps.count; i++) {
+    HANDLE heap = (HANDLE)(ULONG_PTR)heaps.ids[i];
+    WaitForSingleObject(heap, 200);
+    HeapCompact(heap, HEAP_NO_SERIALIZE);
+  }
+  RestoreProcessPermissions(previous);
+  return 1;
+}

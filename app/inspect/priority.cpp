@@ -1,0 +1,49 @@
+// Priority levels of other processes. A level is the thread priority itself:
+// 0 is THREAD_PRIORITY_TIME_CRITICAL, 7 THREAD_PRIORITY_IDLE.
+#include "inspect/entrypoints.h"
+#include "inspect/inspect.h"
+
+// The menu command of each level; the numbers do not follow the levels.
+static const UINT kLevelCommands[PRIORITY_LEVEL_COUNT] = {40068, 40066, 40067, 40069, 40070, 40071, 40072, 40073};
+
+UINT PriorityLevelCommand(int level) {
+  if (level < 0 || level >= PRIORITY_LEVEL_COUNT) return 0;
+  return kLevelCommands[level];
+}
+
+int PriorityCommandLevel(UINT command) {
+  for (int level = 0; level < PRIORITY_LEVEL_COUNT; level++)
+    if (kLevelCommands[level] == command) return level;
+  return PRIORITY_LEVEL_NONE;
+}
+
+int GetProcessPriorityLevel(DWORD processId) {
+  ThreadList threads;
+  ListProcessThreads(processId, &threads);
+  if (threads.count == 0) return PRIORITY_LEVEL_NONE;
+
+  // Only the first thread is asked; the others may run at other levels.
+  DWORD previous = GrantAllProcessPermissions();
+  int value = GetThreadPriority((HANDLE)(ULONG_PTR)threads.ids[0]);
+  RestoreProcessPermissions(previous);
+  return value == THREAD_PRIORITY_ERROR_RETURN ? PRIORITY_LEVEL_NONE : value;
+}
+
+int SetProcessPriorityLevel(DWORD processId, int level) {
+  ThreadList threads;
+  ListProcessThreads(processId, &threads);
+
+  DWORD previous = GrantAllProcessPermissions();
+  for (int i = 0; i < threads.count; i++) {
+    if (!SetThreadPriority((HANDLE)(ULONG_PTR)threads.ids[i], level)) {
+      // The threads before this one keep the new level, those after it are
+      // not touched; the caller reports the error this call left.
+      DWORD error = GetLastError();
+      RestoreProcessPermissions(previous);
+      SetLastError(error);
+      return 0;
+    }
+  }
+  RestoreProcessPermissions(previous);
+  return threads.count >= 1 ? 1 : 0;
+}

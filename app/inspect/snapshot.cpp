@@ -1,0 +1,68 @@
+// The process walk and the per-process heap walk.
+#include "inspect/inspect.h"
+
+#include <tlhelp32.h>
+
+void GetProcessFilePaths(DWORD processId, WCHAR* path, WCHAR* dir) {
+  // The buffer starts empty so that a failed look-up leaves no older text.
+  path[0] = 0;
+  GetModuleFileNameW((HMODULE)(ULONG_PTR)processId, path, INSPECT_TEXT_CHARS);
+  path[INSPECT_TEXT_CHARS - 1] = 0;
+
+  // A path without a backslash names no directory.
+  wcscpy(dir, path);
+  WCHAR* lastSlash = wcsrchr(dir, TEXT('\\'));
+  if (lastSlash != NULL)
+    *lastSlash = 0;
+  else
+    dir[0] = 0;
+}
+
+void TakeProcessSnapshot(ProcessSnapshot* snapshot) {
+  PROCESSENTRY32 entry;
+  memset(&entry, 0, sizeof(entry));
+  entry.dwSize = sizeof(entry);
+
+  HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS | TH32CS_SNAPNOHEAPS, 0);
+  if (Process32First(snap, &entry)) {
+    do {
+      // A walk that reports more processes than the record holds keeps the
+      // first 31: the 5-bit count would wrap onto slot 0 at the 32nd.
+      if (snapshot->count == SNAPSHOT_MAX_COUNT) break;
+      DWORD slot = snapshot->count;
+      snapshot->count = (snapshot->count + 1) & SNAPSHOT_MAX_COUNT;
+
+      wcsncpy(snapshot->names[slot], entry.szExeFile, INSPECT_TEXT_CHARS - 1);
+      snapshot->names[slot][INSPECT_TEXT_CHARS - 1] = 0;
+      GetProcessFilePaths(entry.th32ProcessID, snapshot->paths[slot], snapshot->dirs[slot]);
+      snapshot->ids[slot] = entry.th32ProcessID;
+    } while (Process32Next(snap, &entry));
+  }
+  CloseToolhelp32Snapshot(snap);
+}
+
+void WalkProcessHeaps(DWORD processId, HeapList* list) {
+  HEAPLIST32 heap;
+  memset(&heap, 0, sizeof(heap));
+  heap.dwSize = sizeof(heap);
+  HEAPENTRY32 block;
+  memset(&block, 0, sizeof(block));
+  block.dwSize = sizeof(block);
+  DWORD sum = 0;
+
+  HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPHEAPLIST, processId);
+  if (Heap32ListFirst(snap, &heap)) {
+    do {
+      // Past 255 heaps the IDs are dropped but their blocks still count.
+      if (list->count >= 0 && list->count < HEAPLIST_MAX_IDS) list->ids[list->count++] = (DWORD)heap.th32HeapID;
+      // Every block counts, free ones too.
+      if (Heap32First(snap, &block, processId, heap.th32HeapID)) {
+        do {
+          sum += block.dwBlockSize;
+        } while (Heap32Next(snap, &block));
+      }
+    } while (Heap32ListNext(snap, &heap));
+  }
+  CloseToolhelp32Snapshot(snap);
+  list->total = sum;
+}
