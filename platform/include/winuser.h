@@ -1258,6 +1258,12 @@ int WINAPI MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count);
 HWND WINAPI WindowFromPoint(POINT point);
 HWND WINAPI ChildWindowFromPoint(HWND parent, POINT point);
 BOOL WINAPI AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle);
+// Several moves applied together: each DeferWindowPos returns the handle to
+// pass to the next call; EndDeferWindowPos applies them all.
+DECLARE_HANDLE(HDWP);
+HDWP WINAPI BeginDeferWindowPos(int count);
+HDWP WINAPI DeferWindowPos(HDWP info, HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
+BOOL WINAPI EndDeferWindowPos(HDWP info);
 
 // Activation, focus, capture.
 HWND WINAPI GetForegroundWindow(void);
