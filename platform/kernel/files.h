@@ -33,4 +33,9 @@ std::string TempDataDir();
 // The host folder that is the root (\) of the store.
 std::string RootDir();
 
+// While set, the store is read-only: every call that would change it fails
+// with ERROR_ACCESS_DENIED, and _wfopen for writing fails with EACCES.
+void SetReadOnly(bool readOnly);
+bool ReadOnly();
+
 }  // namespace dev::files

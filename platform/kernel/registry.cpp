@@ -1,0 +1,822 @@
+// The registry: a tree of keys per root, the API of winreg.h over it, and its
+// text file in the data folder.
+
+#include "kernel/registry.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "device/core.h"
+#include "device/handles.h"
+#include "kernel/files.h"
+#include "kernel/wcrt.h"
+#include "winerror.h"
+#include "winreg.h"
+
+namespace dev::registry {
+namespace {
+
+struct Value {
+  std::u16string name;
+  DWORD type = REG_NONE;
+  std::string data;
+};
+
+struct Key {
+  std::u16string name;
+  Key* parent = nullptr;
+  std::vector<Value> values;  // in the order they were made
+  std::vector<std::shared_ptr<Key>> subkeys;
+  bool deleted = false;
+  bool isVolatile = false;
+};
+
+constexpr const char* kRootNames[] = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE", "HKEY_USERS"};
+constexpr uint32_t kFirstRoot = 0x80000000u;
+constexpr int kRootCount = 4;
+constexpr size_t kMaxKeyName = 255;
+
+struct Registry {
+  std::mutex mutex;
+  bool booted = false;
+  bool readOnly = false;
+  bool saveFailureReported = false;
+  std::string file;
+  std::shared_ptr<Key> roots[kRootCount];
+  HandleTable<std::shared_ptr<Key>> handles{HandleKind::Key};
+};
+
+Registry& R() {
+  static Registry registry;
+  return registry;
+}
+
+std::u16string Fold(std::u16string_view text) {
+  std::u16string out(text);
+  for (char16_t& c : out) c = wcrt::FoldLower(c);
+  return out;
+}
+
+bool SameName(std::u16string_view a, std::u16string_view b) { return a.size() == b.size() && Fold(a) == Fold(b); }
+
+// ---- The text form ----------------------------------------------------------
+
+void AppendHex(std::string& out, unsigned value, int digits) {
+  static const char kHex[] = "0123456789abcdef";
+  for (int i = digits - 1; i >= 0; --i) out += kHex[(value >> (4 * i)) & 0xF];
+}
+
+// Text inside double quotes: \\ \" \n \r \t, other control characters and
+// unpaired surrogates as \uXXXX, everything else as UTF-8.
+std::string QuoteText(std::u16string_view text) {
+  std::string out = "\"";
+  for (size_t i = 0; i < text.size(); ++i) {
+    char16_t c = text[i];
+    bool pair = c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000;
+    if (c == u'\\') out += "\\\\";
+    else if (c == u'"') out += "\\\"";
+    else if (c == u'\n') out += "\\n";
+    else if (c == u'\r') out += "\\r";
+    else if (c == u'\t') out += "\\t";
+    else if (c < 0x20 || c == 0x7F || (c >= 0xD800 && c < 0xE000 && !pair)) {
+      out += "\\u";
+      AppendHex(out, c, 4);
+    } else if (pair) {
+      out += ToUtf8(text.substr(i, 2));
+      ++i;
+    } else {
+      out += ToUtf8(text.substr(i, 1));
+    }
+  }
+  return out + "\"";
+}
+
+// A key name in a section line: '%', control characters and unpaired
+// surrogates as %XX or %uXXXX, since backslashes separate the names.
+std::string EscapeKeyName(std::u16string_view name) {
+  std::string out;
+  for (size_t i = 0; i < name.size(); ++i) {
+    char16_t c = name[i];
+    bool pair = c >= 0xD800 && c < 0xDC00 && i + 1 < name.size() && name[i + 1] >= 0xDC00 && name[i + 1] < 0xE000;
+    if (c == u'%' || c < 0x20 || c == 0x7F) {
+      out += '%';
+      AppendHex(out, c, 2);
+    } else if (c >= 0xD800 && c < 0xE000 && !pair) {
+      out += "%u";
+      AppendHex(out, c, 4);
+    } else if (pair) {
+      out += ToUtf8(name.substr(i, 2));
+      ++i;
+    } else {
+      out += ToUtf8(name.substr(i, 1));
+    }
+  }
+  return out;
+}
+
+std::u16string Units(const std::string& data) {
+  std::u16string units(data.size() / 2, u'\0');
+  for (size_t i = 0; i < units.size(); ++i)
+    units[i] = static_cast<char16_t>(static_cast<unsigned char>(data[2 * i]) |
+                                     (static_cast<unsigned char>(data[2 * i + 1]) << 8));
+  return units;
+}
+
+std::string Bytes(std::u16string_view units) {
+  std::string data;
+  for (char16_t u : units) {
+    data += static_cast<char>(u & 0xFF);
+    data += static_cast<char>(u >> 8);
+  }
+  return data;
+}
+
+uint64_t LittleEndian(const std::string& data) {
+  uint64_t v = 0;
+  for (size_t i = data.size(); i-- > 0;) v = (v << 8) | static_cast<unsigned char>(data[i]);
+  return v;
+}
+
+// One string with its terminator and no other zero: what sz: shows.
+bool IsOneString(const std::u16string& units, size_t bytes) {
+  return bytes % 2 == 0 && !units.empty() && units.back() == 0 && units.find(u'\0') == units.size() - 1;
+}
+
+// Non-empty strings each with its terminator, then one more zero.
+bool IsStringList(const std::u16string& units, size_t bytes) {
+  if (bytes % 2 || units.empty() || units.back() != 0) return false;
+  for (size_t i = 0; i + 1 < units.size(); ++i)
+    if (units[i] == 0 && (i == 0 || units[i - 1] == 0)) return false;
+  return units.size() == 1 || units[units.size() - 2] == 0;
+}
+
+std::string FormatData(const Value& v) {
+  std::u16string units = Units(v.data);
+  if (v.type == REG_DWORD && v.data.size() == 4) {
+    std::string out = "dword:";
+    AppendHex(out, static_cast<unsigned>(LittleEndian(v.data)), 8);
+    return out;
+  }
+  if (v.type == REG_QWORD && v.data.size() == 8) {
+    uint64_t q = LittleEndian(v.data);
+    std::string out = "qword:";
+    AppendHex(out, static_cast<unsigned>(q >> 32), 8);
+    AppendHex(out, static_cast<unsigned>(q), 8);
+    return out;
+  }
+  if ((v.type == REG_SZ || v.type == REG_EXPAND_SZ) && IsOneString(units, v.data.size()))
+    return (v.type == REG_SZ ? "sz:" : "expand:") + QuoteText(std::u16string_view(units).substr(0, units.size() - 1));
+  if (v.type == REG_MULTI_SZ && IsStringList(units, v.data.size())) {
+    std::string out = "multi:";
+    size_t start = 0;
+    for (size_t i = 0; i + 1 < units.size(); ++i) {
+      if (units[i] != 0) continue;
+      if (start) out += ',';
+      out += QuoteText(std::u16string_view(units).substr(start, i - start));
+      start = i + 1;
+    }
+    return out;
+  }
+  std::string out = "hex";
+  if (v.type != REG_BINARY) {
+    out += '(';
+    char buf[16];
+    snprintf(buf, sizeof buf, "%x", static_cast<unsigned>(v.type));
+    out += buf;
+    out += ')';
+  }
+  out += ':';
+  for (size_t i = 0; i < v.data.size(); ++i) {
+    if (i) out += ',';
+    AppendHex(out, static_cast<unsigned char>(v.data[i]), 2);
+  }
+  return out;
+}
+
+void WriteKey(std::string& out, const Key& key, const std::string& path, bool isRoot) {
+  if (key.isVolatile) return;
+  if (!isRoot || !key.values.empty()) {
+    out += "[" + path + "]\n";
+    for (const Value& v : key.values)
+      out += (v.name.empty() ? std::string("@") : QuoteText(v.name)) + "=" + FormatData(v) + "\n";
+  }
+  for (const auto& sub : key.subkeys) WriteKey(out, *sub, path + "\\" + EscapeKeyName(sub->name), false);
+}
+
+std::string Text(const Registry& r, int firstRoot, int lastRoot) {
+  std::string out = "# Device registry: one [key] section per key, one line per value.\n";
+  for (int i = firstRoot; i <= lastRoot; ++i) WriteKey(out, *r.roots[i], kRootNames[i], true);
+  return out;
+}
+
+// ---- Reading the text form --------------------------------------------------
+
+struct Parser {
+  explicit Parser(std::string_view text, size_t start = 0) : line(text), pos(start) {}
+  std::string_view line;
+  size_t pos;
+  std::string error;
+
+  bool Fail(std::string what) {
+    if (error.empty()) error = std::move(what);
+    return false;
+  }
+  bool Eat(char c) {
+    if (pos < line.size() && line[pos] == c) {
+      ++pos;
+      return true;
+    }
+    return false;
+  }
+  bool EatWord(std::string_view word) {
+    if (line.substr(pos, word.size()) != word) return false;
+    pos += word.size();
+    return true;
+  }
+  static int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  }
+  bool Hex(size_t digits, uint64_t* out) {
+    uint64_t v = 0;
+    for (size_t i = 0; i < digits; ++i) {
+      int d = pos + i < line.size() ? HexDigit(line[pos + i]) : -1;
+      if (d < 0) return false;
+      v = (v << 4) | static_cast<uint64_t>(d);
+    }
+    pos += digits;
+    *out = v;
+    return true;
+  }
+  // Reads UTF-8 up to the next ASCII character in `stops` (or the end).
+  std::u16string Plain(std::string_view stops) {
+    size_t start = pos;
+    while (pos < line.size() && stops.find(line[pos]) == std::string_view::npos) ++pos;
+    return FromUtf8(line.substr(start, pos - start));
+  }
+  bool Quoted(std::u16string* out) {
+    if (!Eat('"')) return Fail("expected a quoted string");
+    out->clear();
+    for (;;) {
+      *out += Plain("\"\\");
+      if (pos >= line.size()) return Fail("the string is not closed");
+      if (Eat('"')) return true;
+      ++pos;  // the backslash
+      uint64_t code;
+      if (Eat('\\')) *out += u'\\';
+      else if (Eat('"')) *out += u'"';
+      else if (Eat('n')) *out += u'\n';
+      else if (Eat('r')) *out += u'\r';
+      else if (Eat('t')) *out += u'\t';
+      else if (Eat('u') && Hex(4, &code)) *out += static_cast<char16_t>(code);
+      else return Fail("bad escape in a string");
+    }
+  }
+  bool AtEnd() { return pos == line.size() || Fail("unexpected text after the value"); }
+};
+
+bool ValidUtf8(std::string_view s) {
+  for (size_t i = 0; i < s.size();) {
+    unsigned char b = static_cast<unsigned char>(s[i]);
+    size_t len = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+    if (!len || i + len > s.size() || (len == 2 && b < 0xC2)) return false;
+    for (size_t k = 1; k < len; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    i += len;
+  }
+  return true;
+}
+
+// "[ROOT\name\name]": finds or makes the keys along the path.
+bool ParseSection(Registry& r, Parser& p, Key** current) {
+  if (p.line.back() != ']') return p.Fail("a section line must end with ']'");
+  std::string_view inner = p.line.substr(1, p.line.size() - 2);
+  size_t cut = inner.find('\\');
+  std::string_view root = inner.substr(0, cut);
+  Key* key = nullptr;
+  for (int i = 0; i < kRootCount; ++i)
+    if (root == kRootNames[i]) key = r.roots[i].get();
+  if (!key) return p.Fail("unknown root \"" + std::string(root) + "\"");
+  while (cut != std::string_view::npos) {
+    size_t next = inner.find('\\', cut + 1);
+    std::string_view raw = inner.substr(cut + 1, next == std::string_view::npos ? std::string_view::npos : next - cut - 1);
+    cut = next;
+    std::u16string name;
+    for (size_t i = 0; i < raw.size();) {
+      if (raw[i] != '%') {
+        size_t j = raw.find('%', i);
+        if (j == std::string_view::npos) j = raw.size();
+        name += FromUtf8(raw.substr(i, j - i));
+        i = j;
+        continue;
+      }
+      Parser escape(raw, i + 1);
+      uint64_t code;
+      if (escape.Eat('u') ? escape.Hex(4, &code) : escape.Hex(2, &code)) {
+        name += static_cast<char16_t>(code);
+        i = escape.pos;
+      } else {
+        return p.Fail("bad %-escape in a key name");
+      }
+    }
+    if (name.empty()) return p.Fail("empty key name in the section");
+    if (name.size() > kMaxKeyName) return p.Fail("key name longer than 255 characters");
+    Key* found = nullptr;
+    for (auto& sub : key->subkeys)
+      if (SameName(sub->name, name)) found = sub.get();
+    if (!found) {
+      auto sub = std::make_shared<Key>();
+      sub->name = name;
+      sub->parent = key;
+      found = sub.get();
+      key->subkeys.push_back(std::move(sub));
+    }
+    key = found;
+  }
+  *current = key;
+  return true;
+}
+
+bool ParseHexBytes(Parser& p, std::string* data) {
+  if (p.pos == p.line.size()) return true;
+  for (;;) {
+    uint64_t b;
+    if (!p.Hex(2, &b)) return p.Fail("bad hex byte");
+    data->push_back(static_cast<char>(b));
+    if (!p.Eat(',')) return p.AtEnd();
+  }
+}
+
+bool ParseValue(Parser& p, Key* key) {
+  Value v;
+  if (p.line[0] == '"') {
+    if (!p.Quoted(&v.name)) return false;
+  } else if (!p.Eat('@')) {
+    return p.Fail("expected a quoted value name or @");
+  }
+  if (!p.Eat('=')) return p.Fail("expected '=' after the value name");
+  uint64_t number;
+  std::u16string text;
+  if (p.EatWord("dword:")) {
+    if (!p.Hex(8, &number)) return p.Fail("dword: needs 8 hex digits");
+    v.type = REG_DWORD;
+    for (int i = 0; i < 4; ++i) v.data += static_cast<char>((number >> (8 * i)) & 0xFF);
+  } else if (p.EatWord("qword:")) {
+    if (!p.Hex(16, &number)) return p.Fail("qword: needs 16 hex digits");
+    v.type = REG_QWORD;
+    for (int i = 0; i < 8; ++i) v.data += static_cast<char>((number >> (8 * i)) & 0xFF);
+  } else if (p.EatWord("sz:") || p.EatWord("expand:")) {
+    v.type = p.line.substr(0, p.pos).ends_with("sz:") ? REG_SZ : REG_EXPAND_SZ;
+    if (!p.Quoted(&text)) return false;
+    v.data = Bytes(text + u'\0');
+  } else if (p.EatWord("multi:")) {
+    v.type = REG_MULTI_SZ;
+    std::u16string all;
+    while (p.pos < p.line.size()) {
+      if (!all.empty() && !p.Eat(',')) return p.Fail("expected ',' between the strings");
+      if (!p.Quoted(&text)) return false;
+      if (text.empty() || text.find(u'\0') != std::u16string::npos) return p.Fail("empty string in a multi: list");
+      all += text + u'\0';
+    }
+    v.data = Bytes(all + u'\0');
+  } else if (p.EatWord("hex:")) {
+    v.type = REG_BINARY;
+    if (!ParseHexBytes(p, &v.data)) return false;
+  } else if (p.EatWord("hex(")) {
+    size_t start = p.pos;
+    while (p.pos < p.line.size() && Parser::HexDigit(p.line[p.pos]) >= 0 && p.pos - start < 8) ++p.pos;
+    size_t digits = p.pos - start;
+    p.pos = start;
+    if (!digits || !p.Hex(digits, &number) || !p.EatWord("):")) return p.Fail("hex(TYPE): needs a hex type number");
+    v.type = static_cast<DWORD>(number);
+    if (!ParseHexBytes(p, &v.data)) return false;
+  } else {
+    return p.Fail("unknown value type");
+  }
+  if (!p.AtEnd()) return false;
+  for (const Value& old : key->values)
+    if (SameName(old.name, v.name)) return p.Fail("value " + QuoteText(v.name) + " appears twice in its key");
+  key->values.push_back(std::move(v));
+  return true;
+}
+
+bool Parse(Registry& r, const std::string& text, std::string* error) {
+  Key* current = nullptr;
+  size_t lineNo = 0;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string_view line(text.data() + start, end - start);
+    start = end + 1;
+    ++lineNo;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    Parser p(line);
+    bool ok = true;
+    if (!ValidUtf8(line)) ok = p.Fail("the line is not valid UTF-8");
+    else if (line.empty() || line[0] == '#' || line[0] == ';') continue;
+    else if (line[0] == '[') ok = ParseSection(r, p, &current);
+    else if (!current) ok = p.Fail("a value before the first [key] section");
+    else ok = ParseValue(p, current);
+    if (!ok) {
+      *error = r.file + ":" + std::to_string(lineNo) + ": " + p.error;
+      return false;
+    }
+  }
+  return true;
+}
+
+// ---- Saving -----------------------------------------------------------------
+
+bool WriteAll(int fd, const std::string& text) {
+  for (size_t done = 0; done < text.size();) {
+    ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Writes the whole registry to a temporary file, syncs it and renames it
+// over the saved one, then syncs the folder so the rename itself lasts.
+bool SaveNow(Registry& r) {
+  std::string tmp = r.file + ".tmp";
+  int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, Text(r, 0, kRootCount - 1)) && fsync(fd) == 0;
+  ok = close(fd) == 0 && ok;
+  if (!ok || rename(tmp.c_str(), r.file.c_str()) != 0) return false;
+  std::string dir = std::filesystem::path(r.file).parent_path().string();
+  int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    fsync(dirFd);
+    close(dirFd);
+  }
+  return true;
+}
+
+// Changes stay in memory when the disk refuses them; the device says so
+// once on stderr rather than failing the program's call.
+void Save(Registry& r) {
+  if (SaveNow(r)) {
+    r.saveFailureReported = false;
+  } else if (!r.saveFailureReported) {
+    r.saveFailureReported = true;
+    fprintf(stderr, "registry: cannot save %s: %s\n", r.file.c_str(), strerror(errno));
+  }
+}
+
+// Renames a corrupt file aside without overwriting an earlier one.
+void SetAside(const std::string& file) {
+  std::string target = file + ".corrupt";
+  for (int n = 1; std::filesystem::exists(target); ++n) target = file + ".corrupt." + std::to_string(n);
+  rename(file.c_str(), target.c_str());
+}
+
+void Reset(Registry& r) {
+  std::vector<uint32_t> open;
+  r.handles.ForEach([&](uint32_t value, std::shared_ptr<Key>&) { open.push_back(value); });
+  for (uint32_t value : open) r.handles.Remove(value);
+  for (auto& root : r.roots) root = std::make_shared<Key>();
+}
+
+bool BootLocked(Registry& r, const std::string& dataDir, std::string* error) {
+  std::string dir = dataDir.empty() ? files::TempDataDir() : dataDir;
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  r.file = dir + "/registry.txt";
+  r.booted = true;
+  r.saveFailureReported = false;
+  Reset(r);
+  std::ifstream in(r.file, std::ios::binary);
+  if (!in) {
+    if (!std::filesystem::exists(r.file)) return true;
+    if (error) *error = r.file + ":1: cannot be read";
+    SetAside(r.file);
+    return false;
+  }
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  std::string message;
+  if (Parse(r, buffer.str(), &message)) return true;
+  if (error) *error = message;
+  Reset(r);
+  SetAside(r.file);
+  return false;
+}
+
+Registry& Booted() {
+  Registry& r = R();
+  if (!r.booted) BootLocked(r, {}, nullptr);
+  return r;
+}
+
+// ---- Keys and handles ---------------------------------------------------------
+
+LONG Lookup(Registry& r, HKEY hKey, std::shared_ptr<Key>* out) {
+  uint32_t value = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(hKey));
+  if (reinterpret_cast<uintptr_t>(hKey) >= kFirstRoot && reinterpret_cast<uintptr_t>(hKey) < kFirstRoot + kRootCount) {
+    *out = r.roots[value - kFirstRoot];
+    return ERROR_SUCCESS;
+  }
+  if (reinterpret_cast<uintptr_t>(hKey) > 0xFFFFFFFFu) return ERROR_INVALID_HANDLE;
+  std::shared_ptr<Key>* key = r.handles.Get(value);
+  if (!key) return ERROR_INVALID_HANDLE;
+  if ((*key)->deleted) return ERROR_KEY_DELETED;
+  *out = *key;
+  return ERROR_SUCCESS;
+}
+
+LONG SplitPath(LPCWSTR path, std::vector<std::u16string>* parts) {
+  if (!path) return ERROR_SUCCESS;
+  std::u16string_view rest(path);
+  while (!rest.empty()) {
+    size_t cut = rest.find(u'\\');
+    std::u16string_view part = rest.substr(0, cut);
+    if (part.size() > kMaxKeyName) return ERROR_INVALID_PARAMETER;
+    if (!part.empty()) parts->emplace_back(part);
+    rest = cut == std::u16string_view::npos ? std::u16string_view() : rest.substr(cut + 1);
+  }
+  return ERROR_SUCCESS;
+}
+
+std::shared_ptr<Key> Child(const Key& key, std::u16string_view name) {
+  for (const auto& sub : key.subkeys)
+    if (SameName(sub->name, name)) return sub;
+  return nullptr;
+}
+
+Value* FindValue(Key& key, LPCWSTR name) {
+  std::u16string_view wanted = name ? std::u16string_view(name) : std::u16string_view();
+  for (Value& v : key.values)
+    if (SameName(v.name, wanted)) return &v;
+  return nullptr;
+}
+
+void MarkDeleted(Key& key) {
+  key.deleted = true;
+  for (auto& sub : key.subkeys) MarkDeleted(*sub);
+}
+
+HKEY NewHandle(Registry& r, std::shared_ptr<Key> key) {
+  return FromHandleValue<HKEY>(r.handles.Add(std::move(key)));
+}
+
+// The size rules shared by the query and the enumeration: type always,
+// the size always, the bytes only when they fit.
+LONG CopyData(const Value& v, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData) {
+  if (lpData && !lpcbData) return ERROR_INVALID_PARAMETER;
+  if (lpType) *lpType = v.type;
+  DWORD size = static_cast<DWORD>(v.data.size());
+  if (!lpcbData) return ERROR_SUCCESS;
+  if (!lpData) {
+    *lpcbData = size;
+    return ERROR_SUCCESS;
+  }
+  if (*lpcbData < size) {
+    *lpcbData = size;
+    return ERROR_MORE_DATA;
+  }
+  memcpy(lpData, v.data.data(), size);
+  *lpcbData = size;
+  return ERROR_SUCCESS;
+}
+
+LONG CopyName(std::u16string_view name, LPWSTR buffer, LPDWORD cch) {
+  if (!buffer || !cch) return ERROR_INVALID_PARAMETER;
+  if (*cch <= name.size()) return ERROR_MORE_DATA;
+  std::copy(name.begin(), name.end(), buffer);
+  buffer[name.size()] = 0;
+  *cch = static_cast<DWORD>(name.size());
+  return ERROR_SUCCESS;
+}
+
+}  // namespace
+
+bool Boot(const std::string& dataDir, std::string* error) {
+  Registry& r = R();
+  std::lock_guard lock(r.mutex);
+  return BootLocked(r, dataDir, error);
+}
+
+std::string Dump() {
+  Registry& r = R();
+  std::lock_guard lock(r.mutex);
+  return Text(Booted(), 1, 1);
+}
+
+std::string DumpAll() {
+  Registry& r = R();
+  std::lock_guard lock(r.mutex);
+  return Text(Booted(), 0, kRootCount - 1);
+}
+
+std::string FilePath() {
+  Registry& r = R();
+  std::lock_guard lock(r.mutex);
+  return Booted().file;
+}
+
+void SetReadOnly(bool readOnly) {
+  Registry& r = R();
+  std::lock_guard lock(r.mutex);
+  r.readOnly = readOnly;
+}
+
+}  // namespace dev::registry
+
+using namespace dev::registry;
+
+namespace {
+
+struct Locked {
+  dev::registry::Registry& r = dev::registry::R();
+  std::lock_guard<std::mutex> lock{r.mutex};
+  Locked() { dev::registry::Booted(); }
+};
+
+}  // namespace
+
+LONG RegOpenKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD, REGSAM, PHKEY phkResult) {
+  if (!phkResult) return ERROR_INVALID_PARAMETER;
+  Locked l;
+  std::shared_ptr<Key> key;
+  std::vector<std::u16string> parts;
+  if (LONG e = Lookup(l.r, hKey, &key)) return e;
+  if (LONG e = SplitPath(lpSubKey, &parts)) return e;
+  for (const auto& part : parts)
+    if (!(key = Child(*key, part))) return ERROR_FILE_NOT_FOUND;
+  *phkResult = NewHandle(l.r, key);
+  return ERROR_SUCCESS;
+}
+
+LONG RegCreateKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD, LPWSTR, DWORD dwOptions, REGSAM, LPSECURITY_ATTRIBUTES,
+                     PHKEY phkResult, LPDWORD lpdwDisposition) {
+  if (!phkResult) return ERROR_INVALID_PARAMETER;
+  Locked l;
+  std::shared_ptr<Key> key;
+  std::vector<std::u16string> parts;
+  if (LONG e = Lookup(l.r, hKey, &key)) return e;
+  if (LONG e = SplitPath(lpSubKey, &parts)) return e;
+  bool created = false;
+  for (const auto& part : parts) {
+    std::shared_ptr<Key> next = Child(*key, part);
+    if (!next) {
+      if (l.r.readOnly) return ERROR_ACCESS_DENIED;
+      next = std::make_shared<Key>();
+      next->name = part;
+      next->parent = key.get();
+      next->isVolatile = key->isVolatile || (dwOptions & REG_OPTION_VOLATILE);
+      key->subkeys.push_back(next);
+      created = true;
+    }
+    key = next;
+  }
+  if (created) Save(l.r);
+  if (lpdwDisposition) *lpdwDisposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
+  *phkResult = NewHandle(l.r, key);
+  return ERROR_SUCCESS;
+}
+
+// Closing a root is allowed and does nothing.
+LONG RegCloseKey(HKEY hKey) {
+  Locked l;
+  uintptr_t raw = reinterpret_cast<uintptr_t>(hKey);
+  if (raw >= kFirstRoot && raw < kFirstRoot + kRootCount) return ERROR_SUCCESS;
+  if (raw > 0xFFFFFFFFu || !l.r.handles.Remove(static_cast<uint32_t>(raw))) return ERROR_INVALID_HANDLE;
+  return ERROR_SUCCESS;
+}
+
+// Every change is on disk already; this only checks the handle.
+LONG RegFlushKey(HKEY hKey) {
+  Locked l;
+  std::shared_ptr<Key> key;
+  return Lookup(l.r, hKey, &key);
+}
+
+LONG RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPDWORD, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData) {
+  Locked l;
+  std::shared_ptr<Key> key;
+  if (LONG e = Lookup(l.r, hKey, &key)) return e;
+  if (lpData && !lpcbData) return ERROR_INVALID_PARAMETER;
+  const Value* v = FindValue(*key, lpValueName);
+  if (!v) return ERROR_FILE_NOT_FOUND;
+  return CopyData(*v, lpType, lpData, lpcbData);
+}
+
+LONG RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD, DWORD dwType, const BYTE* lpData, DWORD cbData) {
+  Locked l;
+  std::shared_ptr<Key> key;
+  if (LONG e = Lookup(l.r, hKey, &key)) return e;
+  if (!lpData && cbData) return ERROR_INVALID_PARAMETER;
+  if (l.r.readOnly) return ERROR_ACCESS_DENIED;
+  std::string data = cbData ? std::string(reinterpret_cast<const char*>(lpData), cbData) : std::string();
+  if (Value* v = FindValue(*key, lpValueName)) {
+    v->type = dwType;
+    v->data = std::move(data);
+  } else {
+    key->values.push_back(Value{lpValueName ? std::u16string(lpValueName) : std::u16string(), dwType, std::move(data)});
+  }
+  Save(l.r);
+  return ERROR_SUCCESS;
+}
+
+LONG RegDeleteValueW(HKEY hKey, LPCWSTR lpValueName) {
+  Locked l;
+  std::shared_ptr<Key> key;
+  if (LONG e = Lookup(l.r, hKey, &key)) return e;
+  Value* v = FindValue(*key, lpValueName);
+  if (!v) return ERROR_FILE_NOT_FOUND;
+  if (l.r.readOnly) return ERROR_ACCESS_DENIED;
+  key->values.erase(key->values.begin() + (v - key->values.data()));
+  Save(l.r);
+  return ERROR_SUCCESS;
+}
+
+// Deletes the key with all its subkeys. Handles still open on any of them
+// fail with ERROR_KEY_DELETED from then on.
+LONG RegDeleteKeyW(HKEY hKey, LPCWSTR lpSubKey) {
+  Locked l;
+  std::shared_ptr<Key> key;
+  std::vector<std::u16string> parts;
+  if (LONG e = Lookup(l.r, hKey, &key)) return e;
+  if (LONG e = SplitPath(lpSubKey, &parts)) return e;
+  if (parts.empty()) return ERROR_INVALID_PARAMETER;
+  for (const auto& part : parts)
+    if (!(key = Child(*key, part))) return ERROR_FILE_NOT_FOUND;
+  if (l.r.readOnly) return ERROR_ACCESS_DENIED;
+  MarkDeleted(*key);
+  auto& siblings = key->parent->subkeys;
+  for (auto it = siblings.begin(); it != siblings.end(); ++it) {
+    if (*it == key) {
+      siblings.erase(it);
+      break;
+    }
+  }
+  Save(l.r);
+  return ERROR_SUCCESS;
+}
+
+LONG RegEnumValueW(HKEY hKey, DWORD dwIndex, LPWSTR lpValueName, LPDWORD lpcchValueName, LPDWORD, LPDWORD lpType,
+                   LPBYTE lpData, LPDWORD lpcbData) {
+  Locked l;
+  std::shared_ptr<Key> key;
+  if (LONG e = Lookup(l.r, hKey, &key)) return e;
+  if (dwIndex >= key->values.size()) return ERROR_NO_MORE_ITEMS;
+  const Value& v = key->values[dwIndex];
+  if (LONG e = CopyName(v.name, lpValueName, lpcchValueName)) return e;
+  return CopyData(v, lpType, lpData, lpcbData);
+}
+
+LONG RegEnumKeyExW(HKEY hKey, DWORD dwIndex, LPWSTR lpName, LPDWORD lpcchName, LPDWORD, LPWSTR lpClass,
+                   LPDWORD lpcchClass, LPFILETIME lpftLastWriteTime) {
+  Locked l;
+  std::shared_ptr<Key> key;
+  if (LONG e = Lookup(l.r, hKey, &key)) return e;
+  if (dwIndex >= key->subkeys.size()) return ERROR_NO_MORE_ITEMS;
+  if (LONG e = CopyName(key->subkeys[dwIndex]->name, lpName, lpcchName)) return e;
+  if (lpClass && lpcchClass && *lpcchClass) *lpClass = 0;
+  if (lpcchClass) *lpcchClass = 0;
+  if (lpftLastWriteTime) *lpftLastWriteTime = FILETIME{};
+  return ERROR_SUCCESS;
+}
+
+LONG RegQueryInfoKeyW(HKEY hKey, LPWSTR lpClass, LPDWORD lpcchClass, LPDWORD, LPDWORD lpcSubKeys,
+                      LPDWORD lpcbMaxSubKeyLen, LPDWORD lpcbMaxClassLen, LPDWORD lpcValues,
+                      LPDWORD lpcbMaxValueNameLen, LPDWORD lpcbMaxValueLen, LPDWORD lpcbSecurityDescriptor,
+                      LPFILETIME lpftLastWriteTime) {
+  Locked l;
+  std::shared_ptr<Key> key;
+  if (LONG e = Lookup(l.r, hKey, &key)) return e;
+  DWORD maxSub = 0, maxName = 0, maxData = 0;
+  for (const auto& sub : key->subkeys) maxSub = std::max<DWORD>(maxSub, static_cast<DWORD>(sub->name.size()));
+  for (const Value& v : key->values) {
+    maxName = std::max<DWORD>(maxName, static_cast<DWORD>(v.name.size()));
+    maxData = std::max<DWORD>(maxData, static_cast<DWORD>(v.data.size()));
+  }
+  if (lpClass && lpcchClass && *lpcchClass) *lpClass = 0;
+  if (lpcchClass) *lpcchClass = 0;
+  if (lpcSubKeys) *lpcSubKeys = static_cast<DWORD>(key->subkeys.size());
+  if (lpcbMaxSubKeyLen) *lpcbMaxSubKeyLen = maxSub;
+  if (lpcbMaxClassLen) *lpcbMaxClassLen = 0;
+  if (lpcValues) *lpcValues = static_cast<DWORD>(key->values.size());
+  if (lpcbMaxValueNameLen) *lpcbMaxValueNameLen = maxName;
+  if (lpcbMaxValueLen) *lpcbMaxValueLen = maxData;
+  if (lpcbSecurityDescriptor) *lpcbSecurityDescriptor = 0;
+  if (lpftLastWriteTime) *lpftLastWriteTime = FILETIME{};
+  return ERROR_SUCCESS;
+}
