@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "device/handles.h"
 #include "device/profile.h"
 
 namespace dev::kernel {
@@ -88,6 +89,14 @@ int LibraryLoadCount(std::u16string_view dllName);
 // GetProcAddressW the function. Cleared by Boot.
 using ExportedFunction = void (*)();
 void RegisterExport(std::u16string_view dllName, std::u16string_view functionName, ExportedFunction fn);
+
+// CloseHandle hands values of these kinds to the part that owns them; the
+// handler returns false for a value it does not know. Cleared by Boot.
+void RegisterCloseHandler(HandleKind kind, std::function<bool(uint32_t value)> handler);
+
+// Handles the program holds open, so tests check that it closes them.
+size_t OpenSnapshots();
+size_t OpenProcessHandles();
 
 // The process table for automation dumps.
 struct ThreadInfo {
