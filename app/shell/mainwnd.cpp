@@ -53,6 +53,11 @@ static LRESULT OnCreate(HWND window) {
 static LRESULT OnNotify(const NMHDR* header, LPARAM lParam) {
   if (header->hwndFrom != MainList) return 0;
   switch (header->code) {
+    case LVN_COLUMNCLICK:
+      SortAscending = SortAscending ? 0 : 1;
+      SortColumn = ((const NMLISTVIEW*)lParam)->iSubItem;
+      SendMessageW(MainList, LVM_SORTITEMS, (WPARAM)SortColumn, (LPARAM)CompareEntries);
+      return 0;
     case NM_CUSTOMDRAW:
       if (Settings.UseStdView) return 0;
       return PaintListBackground(MainList, (const NMCUSTOMDRAW*)lParam);
@@ -65,6 +70,9 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
   switch (message) {
     case WM_CREATE:
       return OnCreate(window);
+    case WM_TIMER:
+      RefreshCurrentView(MainList);
+      return 0;
     case WM_CLOSE:
       RequestExit();
       return 0;

@@ -1,0 +1,221 @@
+// The two views as a user sees them after refreshes: rows, filter, bounds,
+// selection, sorting, and what each refresh leaves behind.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+#include <string>
+
+#include "gdi/gdi.h"
+#include "kernel/kernel.h"
+#include "program_fixture.h"
+#include "shell/shell.h"
+
+namespace {
+
+using tlvtest::AddProcess;
+using tlvtest::Names;
+using tlvtest::Program;
+using tlvtest::SmallDevice;
+using tlvtest::Window;
+
+const char kKey[] = "\\SOFTWARE\\Kelvarin\\Tolvane";
+
+dev::SessionOptions With(const dev::Profile& profile) {
+  dev::SessionOptions options;
+  options.profile = &profile;
+  return options;
+}
+
+TEST(ProcessView, ListsEveryProcessByNameWithItsHeapTotal) {
+  dev::Profile profile = SmallDevice();
+  AddProcess(profile, Program("zeta.exe", {1024, 1024}));
+  AddProcess(profile, Program("Alpha.exe", {300, 200, 100}));
+  profile.processes.back().heaps[0].blocks[1].free = true;  // free blocks count too
+  AddProcess(profile, Program("beta.exe", {1048576}));
+  dev::Session s(With(profile));
+  tlvtest::StoreSettings(s, {{"ShowChar", 1}});
+  s.Start(WinMain);
+  s.WaitIdle();
+  auto rows = s.MainListRows();
+  auto names = Names(rows);
+  // The program's own process is one of them.
+  ASSERT_NE(std::find(names.begin(), names.end(), "tolvane.exe"), names.end());
+  names.erase(std::remove(names.begin(), names.end(), "tolvane.exe"), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Alpha.exe", "beta.exe", "zeta.exe"}));
+  for (const auto& row : rows) {
+    if (row.name() == "Alpha.exe") EXPECT_EQ(row.memory(), "0.586 K");
+    if (row.name() == "beta.exe") EXPECT_EQ(row.memory(), "  1 M");
+    if (row.name() == "zeta.exe") EXPECT_EQ(row.memory(), "  2 K");
+  }
+}
+
+dev::Profile WindowsDevice(std::vector<dev::WindowSpec> windows) {
+  dev::Profile profile = SmallDevice();
+  dev::ProcessSpec process = Program("shell32.exe", {4096});
+  process.windows = std::move(windows);
+  AddProcess(profile, process);
+  return profile;
+}
+
+std::vector<std::string> WindowNames(dev::Session& s) {
+  auto names = Names(s.MainListRows());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+struct FilterCase {
+  uint32_t showDesktop;
+  std::vector<std::string> listed;
+};
+
+class WindowFilter : public ::testing::TestWithParam<FilterCase> {};
+
+TEST_P(WindowFilter, ListsOnlyWhatAUserSwitchesTo) {
+  dev::WindowSpec hidden = Window("Hidden");
+  hidden.visible = false;
+  dev::Profile profile =
+      WindowsDevice({Window("pHoNe"), Window("DESKTOP"), Window("ТЕЛЕФОН"), Window("ms_sipbutton"),
+                     Window("CursorWindow"), Window("Pocket PC Emulation"), Window(""), hidden, Window("Календарь"),
+                     Window("Phone book")});
+  dev::Session s(With(profile));
+  tlvtest::StoreSettings(s, {{"ViewData", 1}, {"SaveViewOnClose", 1}, {"ShowDesktop", GetParam().showDesktop}});
+  s.Start(WinMain);
+  s.WaitIdle();
+  EXPECT_EQ(WindowNames(s), GetParam().listed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktop, WindowFilter,
+    ::testing::Values(FilterCase{0, {"Phone book", "Tolvane", "Календарь"}},
+                      FilterCase{1, {"DESKTOP", "Phone book", "Tolvane", "Календарь"}}));
+
+TEST(WindowView, MoreWindowsThanTheTableHoldsAreCutAtThirtyTwoRows) {
+  std::vector<dev::WindowSpec> windows;
+  for (int i = 0; i < 45; ++i) windows.push_back(Window("Window " + std::to_string(100 + i)));
+  dev::Profile profile = WindowsDevice(windows);
+  dev::Session s(With(profile));
+  tlvtest::StoreSettings(s, {{"ViewData", 1}, {"SaveViewOnClose", 1}});
+  s.Start(WinMain);
+  s.WaitIdle();
+  EXPECT_EQ(s.MainListRows().size(), 32u);
+}
+
+TEST(WindowView, AHungWindowDoesNotHangTheRefreshAndGetsTheDefaultIcon) {
+  dev::WindowSpec hung = Window("Зависшее окно");
+  hung.hangs = true;
+  dev::Profile profile = WindowsDevice({hung, Window("Calendar")});
+  dev::Session s(With(profile));
+  tlvtest::StoreSettings(s, {{"ViewData", 1}, {"SaveViewOnClose", 1}});
+  s.Start(WinMain);
+  s.WaitIdle();
+  EXPECT_EQ(WindowNames(s), (std::vector<std::string>{"Calendar", "Tolvane", "Зависшее окно"}));
+}
+
+TEST(Selection, NothingSelectedBeforeGivesRowZeroSelectedAndFocused) {
+  dev::Profile profile = SmallDevice();
+  AddProcess(profile, Program("a.exe"));
+  AddProcess(profile, Program("b.exe"));
+  dev::Session s(With(profile));
+  s.Start(WinMain);
+  s.WaitIdle();
+  auto rows = s.MainListRows();
+  ASSERT_GE(rows.size(), 3u);
+  EXPECT_TRUE(rows[0].selected);
+  EXPECT_TRUE(rows[0].focused);
+  for (size_t i = 1; i < rows.size(); ++i) EXPECT_FALSE(rows[i].selected);
+}
+
+TEST(Selection, IsRestoredByPositionAndLostWhenThePositionIsGone) {
+  dev::Profile profile = SmallDevice();
+  for (const char* name : {"a.exe", "b.exe", "c.exe", "d.exe", "e.exe", "f.exe"}) AddProcess(profile, Program(name));
+  dev::Session s(With(profile));
+  tlvtest::StoreSettings(s, {{"RefreshOnTime", 1}, {"RefreshTime", 10}});
+  s.Start(WinMain);
+  s.WaitIdle();
+  HWND list = s.MainList();
+  RECT row5 = tlvtest::RowRect(list, 5);
+  s.Tap((row5.left + row5.right) / 2, (row5.top + row5.bottom) / 2);
+  ASSERT_TRUE(s.MainListRows()[5].selected);
+
+  // A refresh with the same rows keeps row 5.
+  s.Advance(10000);
+  EXPECT_TRUE(s.MainListRows()[5].selected);
+
+  // Four processes end: 3 rows are left (two and the program) and nothing is selected.
+  tlvtest::WithDevice([&] {
+    for (size_t i = 0; i < 4; ++i) dev::kernel::EndProcess(dev::kernel::ProcessIdAt(i));
+  });
+  s.Advance(10000);
+  auto rows = s.MainListRows();
+  ASSERT_EQ(rows.size(), 3u);
+  for (const auto& row : rows) EXPECT_FALSE(row.selected);
+}
+
+TEST(Sorting, TheFirstClickOnTheMemoryColumnSortsLargestFirstAndTheNextReverses) {
+  dev::Profile profile = SmallDevice();
+  AddProcess(profile, Program("small.exe", {100}));
+  AddProcess(profile, Program("large.exe", {900000}));
+  AddProcess(profile, Program("middle.exe", {50000}));
+  dev::Session s(With(profile));
+  tlvtest::StoreSettings(s, {{"RefreshOnTime", 1}, {"RefreshTime", 10}});
+  s.Start(WinMain);
+  s.WaitIdle();
+  RECT row0 = tlvtest::RowRect(s.MainList(), 0);
+  int headerY = row0.top - 4;  // the header stands right above the first row
+  int memoryX = 240 - 48 / 2;
+
+  auto names = [&] {
+    auto n = Names(s.MainListRows());
+    n.erase(std::remove(n.begin(), n.end(), "tolvane.exe"), n.end());
+    return n;
+  };
+  s.Tap(memoryX, headerY);
+  EXPECT_EQ(names(), (std::vector<std::string>{"large.exe", "middle.exe", "small.exe"}));
+  s.Advance(10000);  // a refresh keeps the column and the direction
+  EXPECT_EQ(names(), (std::vector<std::string>{"large.exe", "middle.exe", "small.exe"}));
+  s.Tap(memoryX, headerY);
+  EXPECT_EQ(names(), (std::vector<std::string>{"small.exe", "middle.exe", "large.exe"}));
+}
+
+class Icons : public ::testing::TestWithParam<uint32_t> {};
+
+// Over a hundred refreshes of one view, no icon (nor any other GDI object)
+// is left behind and none is destroyed twice: extracted icons are released,
+// windows' own icons and the default icons are not.
+TEST_P(Icons, ARefreshReleasesWhatThePreviousOneMadeAndNothingElse) {
+  dev::Profile profile = SmallDevice();
+  AddProcess(profile, Program("withicon.exe"));
+  AddProcess(profile, Program("noicon.exe"), false);
+  dev::ProcessSpec owner = Program("owner.exe");
+  dev::WindowSpec own = Window("Own icon");
+  own.icon = dev::IconSpec{0x000000FF, u'O'};
+  dev::WindowSpec silent = Window("Extracted icon");
+  silent.answersGetIcon = false;
+  owner.windows = {own, silent};
+  AddProcess(profile, owner);
+  dev::ProcessSpec plain = Program("plain.exe");
+  plain.windows = {Window("Default icon")};
+  plain.windows[0].answersGetIcon = false;
+  AddProcess(profile, plain, false);
+
+  dev::Session s(With(profile));
+  tlvtest::StoreSettings(s, {{"RefreshOnTime", 1}, {"RefreshTime", 1}, {"ViewData", GetParam()}, {"SaveViewOnClose", 1}});
+  s.Start(WinMain);
+  s.WaitIdle();
+  ASSERT_GE(s.MainListRows().size(), 3u);
+  dev::gdi::ObjectCounts first{};
+  tlvtest::WithDevice([&] { first = dev::gdi::LiveObjects(); });
+  for (int i = 0; i < 100; ++i) s.Advance(1000);
+  dev::gdi::ObjectCounts later{};
+  tlvtest::WithDevice([&] { later = dev::gdi::LiveObjects(); });
+  EXPECT_EQ(later.icons, first.icons);
+  EXPECT_EQ(later.fonts, first.fonts);
+  EXPECT_EQ(later.brushes, first.brushes);
+  EXPECT_EQ(later.pens, first.pens);
+  EXPECT_EQ(dev::gdi::IconMisuseCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, Icons, ::testing::Values(0u, 1u));
+
+}  // namespace

@@ -1,0 +1,104 @@
+#include "program_fixture.h"
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include "device/core.h"
+
+namespace tlvtest {
+
+dev::Profile SmallDevice(int width, int height, int dpi) {
+  dev::Profile p;
+  p.name = "test";
+  p.sourceFile = "<test>";
+  p.screenWidth = width;
+  p.screenHeight = height;
+  p.dpi = dpi;
+  return p;
+}
+
+dev::ProcessSpec Program(const std::string& name, std::initializer_list<uint32_t> blocks, bool icon) {
+  dev::ProcessSpec spec;
+  spec.name = dev::FromUtf8(name);
+  spec.path = u"\\Windows\\" + spec.name;
+  dev::HeapSpec heap;
+  for (uint32_t size : blocks) heap.blocks.push_back({size, false});
+  spec.heaps.push_back(heap);
+  spec.threads.push_back(dev::ThreadSpec{});
+  (void)icon;
+  return spec;
+}
+
+dev::WindowSpec Window(const std::string& title, const std::string& className) {
+  dev::WindowSpec w;
+  w.title = dev::FromUtf8(title);
+  w.className = dev::FromUtf8(className);
+  return w;
+}
+
+void AddProcess(dev::Profile& profile, const dev::ProcessSpec& process, bool fileHasIcon) {
+  profile.processes.push_back(process);
+  dev::FileSpec file;
+  file.path = process.path;
+  if (fileHasIcon) {
+    dev::IconSpec icon;
+    icon.color = 0x00336699u + static_cast<uint32_t>(profile.processes.size()) * 0x00101010u;
+    icon.letter = process.name.empty() ? u'?' : process.name[0];
+    file.icon = icon;
+  }
+  profile.files.push_back(file);
+}
+
+void WithDevice(const std::function<void()>& body) {
+  dev::DeviceLock lock;
+  body();
+}
+
+void StoreSettings(dev::Session& session, std::initializer_list<std::pair<const char*, uint32_t>> values) {
+  (void)session;
+  WithDevice([&] {
+    HKEY key = nullptr;
+    DWORD disposition = 0;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"\\SOFTWARE\\Kelvarin\\Tolvane", 0, nullptr, 0, 0, nullptr, &key,
+                              &disposition),
+              ERROR_SUCCESS);
+    DWORD version = 1;
+    RegSetValueExW(key, u"SettingsVersion", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&version), 4);
+    for (const auto& [name, value] : values) {
+      DWORD data = value;
+      std::u16string wide = dev::FromUtf8(name);
+      RegSetValueExW(key, wide.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data), 4);
+    }
+    RegCloseKey(key);
+  });
+}
+
+RECT WindowRect(HWND window) {
+  RECT r{};
+  WithDevice([&] { GetWindowRect(window, &r); });
+  return r;
+}
+
+int ColumnWidth(HWND list, int column) {
+  int width = 0;
+  WithDevice([&] { width = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, column, 0)); });
+  return width;
+}
+
+RECT RowRect(HWND list, int row) {
+  RECT r{};
+  WithDevice([&] {
+    r.left = LVIR_BOUNDS;
+    SendMessageW(list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&r));
+    MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&r), 2);
+  });
+  return r;
+}
+
+std::vector<std::string> Names(const std::vector<dev::RowView>& rows) {
+  std::vector<std::string> names;
+  for (const auto& row : rows) names.push_back(row.name());
+  return names;
+}
+
+}  // namespace tlvtest

@@ -1,0 +1,51 @@
+// Helpers for the program's tests: small device profiles built in code, the
+// program's settings written into the device's registry before a start, and
+// queries that need the device lock.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "device/automation.h"
+#include "device/profile.h"
+
+namespace tlvtest {
+
+// A device with a screen and nothing running but what the test adds.
+dev::Profile SmallDevice(int width = 240, int height = 320, int dpi = 96);
+
+// A process with one heap of the given used block sizes, one thread at
+// level 3, and its executable in the file store (with an icon unless
+// `icon` is false).
+dev::ProcessSpec Program(const std::string& name, std::initializer_list<uint32_t> blocks = {1000},
+                         bool icon = true);
+
+// A visible top-level window of a simulated program.
+dev::WindowSpec Window(const std::string& title, const std::string& className = "SimWindow");
+
+// Adds a process (and its executable file) to the profile.
+void AddProcess(dev::Profile& profile, const dev::ProcessSpec& process, bool fileHasIcon = true);
+
+// Writes the program's settings key with "SettingsVersion" 1 and the given
+// REG_DWORD values, so that a start reads them.
+void StoreSettings(dev::Session& session, std::initializer_list<std::pair<const char*, uint32_t>> values);
+
+// Runs `body` with the device lock held (the program idle), for API queries
+// from the test thread.
+void WithDevice(const std::function<void()>& body);
+
+// Window rectangle in screen coordinates.
+RECT WindowRect(HWND window);
+// Column width of a list view.
+int ColumnWidth(HWND list, int column);
+// A row's bounds in screen coordinates.
+RECT RowRect(HWND list, int row);
+
+std::vector<std::string> Names(const std::vector<dev::RowView>& rows);
+
+}  // namespace tlvtest
