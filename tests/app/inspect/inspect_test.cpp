@@ -10,6 +10,7 @@
 
 #include "device/core.h"
 #include "device/profile.h"
+#include "device/profile_parser.h"
 #include "inspect/entrypoints.h"
 #include "inspect/inspect.h"
 #include "kernel/kernel.h"
@@ -62,6 +63,13 @@ class Inspect : public ::testing::Test {
   void Boot(std::vector<dev::ProcessSpec> processes) {
     dev::Profile profile;
     profile.processes = std::move(processes);
+    Boot(profile);
+  }
+
+  void Boot(const char* profileText) {
+    dev::Profile profile;
+    std::string error;
+    ASSERT_TRUE(dev::ParseProfile(profileText, "test.dev", &profile, &error)) << error;
     Boot(profile);
   }
 
@@ -307,9 +315,12 @@ TEST_F(Inspect, SettingALevelReachesEveryThread) {
 }
 
 TEST_F(Inspect, AFailedThreadStopsTheChangeKeepsItsErrorAndRestoresPermissions) {
-  dev::ProcessSpec p = WithThreadLevels(Process(u"stubborn.exe", u"\\s.exe"), {3, 3, 3, 3, 3});
-  p.threads[2].refusePriority = true;
-  Boot({p});
+  Boot(R"(
+process "stubborn.exe" path "\Windows\stubborn.exe"
+  threads 2 level 3
+  thread level 3 refuses-priority
+  threads 2 level 3
+)");
   uint32_t pid = dev::kernel::ProcessIdAt(0);
   uint32_t before = MyPermissions();
 
