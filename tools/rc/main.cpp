@@ -1,14 +1,98 @@
-// Placeholder until the resource compiler lands: writes an empty table.
+// tlvrc [-I DIR]... [-D NAME[=VALUE]]... [-l LANGID] [--preview DIR] -o OUT FILE.rc
+// Compiles FILE.rc into OUT, a C++ source with the device's resource table.
+// Errors go to stderr as "FILE:LINE: message"; then the exit code is 1 and
+// no OUT is left behind. --preview also writes each icon image as a PNG.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "preview.h"
+#include "rc.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int Usage() {
+  std::fputs("usage: tlvrc [-I DIR]... [-D NAME[=VALUE]]... [-l LANGID] [--preview DIR] -o OUT FILE.rc\n", stderr);
+  return 2;
+}
+
+void WritePreviews(const std::vector<rc::Resource>& resources, const std::string& dir) {
+  fs::create_directories(dir);
+  for (const rc::Resource& group : resources) {
+    if (group.type.isName || group.type.ordinal != 14) continue;
+    std::string name = group.name.isName ? rc::Utf16ToUtf8(group.name.name) : std::to_string(group.name.ordinal);
+    const std::vector<uint8_t>& d = group.data;
+    unsigned count = d[4] | (d[5] << 8);
+    for (unsigned i = 0; i < count; ++i) {
+      size_t e = 6 + 14 * i;
+      unsigned id = d[e + 12] | (d[e + 13] << 8);
+      for (const rc::Resource& image : resources) {
+        if (image.type.isName || image.type.ordinal != 3 || image.name.isName || image.name.ordinal != id) continue;
+        int w = d[e] ? d[e] : 256, h = d[e + 1] ? d[e + 1] : 256;
+        std::string path = dir + "/icon-" + name + "-" + std::to_string(w) + "x" + std::to_string(h) + ".png";
+        if (!rc::WriteIconPreview(image.data, w <= 16 ? 16 : 8, path)) std::cerr << "tlvrc: cannot write " << path << "\n";
+      }
+    }
+  }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  const char* out = nullptr;
-  for (int i = 1; i < argc; ++i)
-    if (!std::strcmp(argv[i], "-o") && i + 1 < argc) out = argv[++i];
-  if (!out) return 2;
-  FILE* f = std::fopen(out, "w");
-  if (!f) return 1;
-  std::fputs("// no resources yet\n", f);
-  std::fclose(f);
+  rc::Options options;
+  std::string out, input, preview;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](std::string* to) {
+      if (i + 1 >= argc) return false;
+      *to = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "-o") {
+      if (!value(&out)) return Usage();
+    } else if (a == "-I") {
+      if (!value(&v)) return Usage();
+      options.includeDirs.push_back(v);
+    } else if (a == "-D") {
+      if (!value(&v)) return Usage();
+      size_t eq = v.find('=');
+      options.defines[v.substr(0, eq)] = eq == std::string::npos ? "" : v.substr(eq + 1);
+    } else if (a == "-l") {
+      if (!value(&v)) return Usage();
+      options.language = static_cast<uint16_t>(std::strtoul(v.c_str(), nullptr, 0));
+    } else if (a == "--preview") {
+      if (!value(&preview)) return Usage();
+    } else if (!a.empty() && a[0] == '-') {
+      return Usage();
+    } else if (input.empty()) {
+      input = a;
+    } else {
+      return Usage();
+    }
+  }
+  if (out.empty() || input.empty()) return Usage();
+
+  std::error_code ec;
+  std::string temp = out + ".tmp";
+  try {
+    std::vector<rc::Resource> resources = rc::CompileFile(input, options);
+    {
+      std::ofstream file(temp, std::ios::binary | std::ios::trunc);
+      file << rc::GenerateTable(resources, fs::path(input).filename().string());
+      if (!file.good()) throw rc::Error({out, 0}, "cannot write the output");
+    }
+    fs::rename(temp, out);
+    if (!preview.empty()) WritePreviews(resources, preview);
+  } catch (const std::exception& e) {
+    fs::remove(temp, ec);
+    fs::remove(out, ec);
+    std::cerr << e.what() << "\n";
+    return 1;
+  }
   return 0;
 }
