@@ -216,7 +216,7 @@ void WriteKey(std::string& out, const Key& key, const std::string& path, bool is
 }
 
 std::string Text(const Registry& r, int firstRoot, int lastRoot) {
-  std::string out = "# Device registry: one [key] section per key, one line per value.\n";
+  std::string out = "# Device registry: a section per key, one line per value.\n";
   for (int i = firstRoot; i <= lastRoot; ++i) WriteKey(out, *r.roots[i], kRootNames[i], true);
   return out;
 }

@@ -1,0 +1,240 @@
+// The registry's file: round trip across a re-boot, atomic replacement, and
+// what happens to a file that cannot be read.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "device/core.h"
+#include "kernel/files.h"
+#include "kernel/registry.h"
+#include "winerror.h"
+#include "winreg.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void Write(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string Bytes(std::u16string_view units) {
+  return std::string(reinterpret_cast<const char*>(units.data()), units.size() * 2);
+}
+
+struct StoredValue {
+  std::u16string key;
+  std::u16string name;
+  DWORD type;
+  std::string data;
+};
+
+class RegistryFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(dev::files::TempDataDir()) / "device";
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  bool Boot(std::string* error = nullptr) {
+    std::string ignored;
+    return dev::registry::Boot(dir_.string(), error ? error : &ignored);
+  }
+  static void Store(HKEY root, const StoredValue& v) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(root, v.key.c_str(), 0, nullptr, 0, 0, nullptr, &key, nullptr), ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExW(key, v.name.c_str(), 0, v.type, reinterpret_cast<const BYTE*>(v.data.data()),
+                             static_cast<DWORD>(v.data.size())),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+  }
+  static void ExpectStored(HKEY root, const StoredValue& v) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(root, v.key.c_str(), 0, 0, &key), ERROR_SUCCESS) << dev::ToUtf8(v.key);
+    DWORD type = 0, size = 0;
+    ASSERT_EQ(RegQueryValueExW(key, v.name.c_str(), nullptr, &type, nullptr, &size), ERROR_SUCCESS)
+        << dev::ToUtf8(v.name);
+    std::string data(size, '\0');
+    RegQueryValueExW(key, v.name.c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(data.data()), &size);
+    EXPECT_EQ(type, v.type) << dev::ToUtf8(v.name);
+    EXPECT_EQ(data, v.data) << dev::ToUtf8(v.name);
+    RegCloseKey(key);
+  }
+  fs::path File() const { return dir_ / "registry.txt"; }
+
+  fs::path dir_;
+};
+
+TEST_F(RegistryFile, EveryKindOfValueSurvivesAReboot) {
+  ASSERT_TRUE(Boot());
+  const std::u16string k = u"\\SOFTWARE\\Kelvarin\\Tolvane";
+  const std::vector<StoredValue> values = {
+      {k, u"ShowIcon", REG_DWORD, std::string("\x01\x00\x00\x00", 4)},
+      {k, u"Text", REG_SZ, Bytes(std::u16string(u"Задача \"1\" \\ tab\t nl\n cr\r \x7f") + u'\0')},
+      {k, u"NoTerminator", REG_SZ, Bytes(u"ab")},
+      {k, u"OddSize", REG_SZ, "abc"},
+      {k, u"Multi", REG_MULTI_SZ, Bytes(std::u16string(u"a\0bc\0\0", 6))},
+      {k, u"EmptyMulti", REG_MULTI_SZ, Bytes(std::u16string(1, u'\0'))},
+      {k, u"BadMulti", REG_MULTI_SZ, Bytes(std::u16string(u"a\0\0b\0\0", 6))},
+      {k, u"Bin", REG_BINARY, std::string("\x00\x01\xff", 3)},
+      {k, u"EmptyBin", REG_BINARY, ""},
+      {k, u"None", REG_NONE, ""},
+      {k, u"Q", REG_QWORD, std::string("\x01\x02\x03\x04\x05\x06\x07\x08", 8)},
+      {k, u"ShortDword", REG_DWORD, std::string("\x05\x00", 2)},
+      {k, u"Expand", REG_EXPAND_SZ, Bytes(std::u16string(u"%TEMP%\\x") + u'\0')},
+      {k, u"", REG_SZ, Bytes(std::u16string(u"default") + u'\0')},
+      {k, u"@", REG_DWORD, std::string("\x02\x00\x00\x00", 4)},
+      {k, u"Custom", 0x12345, "zz"},
+      {k, std::u16string(u"we\"ird\\name\x01\xD800 \U0001F600"), REG_SZ, Bytes(std::u16string(u"\xDC00\0", 2))},
+      {u"Ключ\\with%percent\\ctl\x01name\\a]b", u"v", REG_DWORD, std::string(4, '\xff')},
+  };
+  for (const StoredValue& v : values) Store(HKEY_CURRENT_USER, v);
+  Store(HKEY_LOCAL_MACHINE, {u"Drivers", u"x", REG_DWORD, std::string(4, '\0')});
+  HKEY empty = nullptr, scratch = nullptr;
+  RegCreateKeyExW(HKEY_CURRENT_USER, u"Empty\\Key", 0, nullptr, 0, 0, nullptr, &empty, nullptr);
+  RegCreateKeyExW(HKEY_CURRENT_USER, u"Scratch", 0, nullptr, REG_OPTION_VOLATILE, 0, nullptr, &scratch, nullptr);
+
+  std::string error;
+  ASSERT_TRUE(Boot(&error)) << error;
+  for (const StoredValue& v : values) ExpectStored(HKEY_CURRENT_USER, v);
+  ExpectStored(HKEY_LOCAL_MACHINE, {u"Drivers", u"x", REG_DWORD, std::string(4, '\0')});
+  EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"empty\\key", 0, 0, &empty), ERROR_SUCCESS);
+  EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Scratch", 0, 0, &scratch), ERROR_FILE_NOT_FOUND);
+  // Value order is kept too.
+  HKEY key = nullptr;
+  RegOpenKeyExW(HKEY_CURRENT_USER, k.c_str(), 0, 0, &key);
+  WCHAR name[64];
+  DWORD cch = 64;
+  ASSERT_EQ(RegEnumValueW(key, 1, name, &cch, nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
+  EXPECT_EQ(std::u16string(name), u"Text");
+
+  // The file reads as text; the dump shows the current user's part only.
+  std::string text = Read(File());
+  EXPECT_NE(text.find("[HKEY_CURRENT_USER\\SOFTWARE\\Kelvarin\\Tolvane]\n\"ShowIcon\"=dword:00000001\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("\"Text\"=sz:\"Задача \\\"1\\\" \\\\ tab\\t nl\\n cr\\r \\u007f\"\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\"Bin\"=hex:00,01,ff\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\"Multi\"=multi:\"a\",\"bc\"\n"), std::string::npos) << text;
+  std::string dump = dev::registry::Dump();
+  EXPECT_NE(dump.find("\"ShowIcon\"=dword:00000001"), std::string::npos);
+  EXPECT_EQ(dump.find("HKEY_LOCAL_MACHINE"), std::string::npos);
+  EXPECT_NE(dev::registry::DumpAll().find("[HKEY_LOCAL_MACHINE\\Drivers]"), std::string::npos);
+}
+
+// Saving writes a temporary file and renames it over the old one, so a
+// crash while writing leaves a stray temporary file next to an intact save.
+TEST_F(RegistryFile, ALeftoverTemporaryFileDoesNotSpoilTheSavedOne) {
+  ASSERT_TRUE(Boot());
+  Store(HKEY_CURRENT_USER, {u"A", u"v", REG_DWORD, std::string("\x07\x00\x00\x00", 4)});
+  EXPECT_FALSE(fs::exists(dir_ / "registry.txt.tmp"));
+  Write(dir_ / "registry.txt.tmp", "[HKEY_CURRENT_USER\\A]\n\"v\"=dword:000");  // a write cut short
+
+  std::string error;
+  ASSERT_TRUE(Boot(&error)) << error;
+  ExpectStored(HKEY_CURRENT_USER, {u"A", u"v", REG_DWORD, std::string("\x07\x00\x00\x00", 4)});
+  Store(HKEY_CURRENT_USER, {u"A", u"w", REG_DWORD, std::string("\x08\x00\x00\x00", 4)});
+  EXPECT_FALSE(fs::exists(dir_ / "registry.txt.tmp"));
+  ASSERT_TRUE(Boot(&error)) << error;
+  ExpectStored(HKEY_CURRENT_USER, {u"A", u"v", REG_DWORD, std::string("\x07\x00\x00\x00", 4)});
+  ExpectStored(HKEY_CURRENT_USER, {u"A", u"w", REG_DWORD, std::string("\x08\x00\x00\x00", 4)});
+}
+
+TEST_F(RegistryFile, AHandEditedFileWithCommentsAndCrLfLoads) {
+  Write(File(),
+        "# edited by hand\r\n; another comment\r\n\r\n[HKEY_CURRENT_USER\\Software\\Kelvarin\\Tolvane]\r\n"
+        "\"Theme\"=dword:0000002a\r\n@=sz:\"d\"\r\n\"H\"=hex(7):61,00,00,00,00,00\r\n");
+  std::string error;
+  ASSERT_TRUE(Boot(&error)) << error;
+  ExpectStored(HKEY_CURRENT_USER, {u"SOFTWARE\\kelvarin\\TOLVANE", u"Theme", REG_DWORD, std::string("\x2a\0\0\0", 4)});
+  ExpectStored(HKEY_CURRENT_USER, {u"Software\\Kelvarin\\Tolvane", u"", REG_SZ, Bytes(std::u16string(u"d\0", 2))});
+  ExpectStored(HKEY_CURRENT_USER, {u"Software\\Kelvarin\\Tolvane", u"H", REG_MULTI_SZ, std::string("a\0\0\0\0\0", 6)});
+}
+
+// A file that cannot be read is reported with its name and line, kept aside
+// under a name of its own, and the device starts with an empty registry.
+TEST_F(RegistryFile, ACorruptFileIsSetAsideAndTheRegistryStartsEmpty) {
+  struct Case {
+    const char* text;
+    int line;
+    const char* what;
+  };
+  const Case cases[] = {
+      {"[HKEY_CURRENT_USER\\A]\n\"x\"=dword:12\n", 2, "8 hex digits"},
+      {"\"x\"=dword:00000001\n", 1, "before the first"},
+      {"# c\n[HKEY_NOWHERE\\A]\n", 2, "unknown root"},
+      {"[HKEY_CURRENT_USER\\A\n", 1, "must end with ']'"},
+      {"[HKEY_CURRENT_USER\\A\\\\B]\n", 1, "empty key name"},
+      {"[HKEY_CURRENT_USER\\A%zz]\n", 1, "%-escape"},
+      {"[HKEY_CURRENT_USER\\A]\n\"x\"=sz:\"open\n", 2, "not closed"},
+      {"[HKEY_CURRENT_USER\\A]\n\"x\"=sz:\"bad \\q\"\n", 2, "bad escape"},
+      {"[HKEY_CURRENT_USER\\A]\n\"x\"=hex:0g\n", 2, "hex byte"},
+      {"[HKEY_CURRENT_USER\\A]\n\"x\"=hex:01,\n", 2, "hex byte"},
+      {"[HKEY_CURRENT_USER\\A]\n\"x\"=hex(zz):01\n", 2, "type number"},
+      {"[HKEY_CURRENT_USER\\A]\n\"x\"=float:1\n", 2, "unknown value type"},
+      {"[HKEY_CURRENT_USER\\A]\nx=dword:00000001\n", 2, "value name"},
+      {"[HKEY_CURRENT_USER\\A]\n\"x\" dword:00000001\n", 2, "'='"},
+      {"[HKEY_CURRENT_USER\\A]\n\"x\"=dword:00000001 extra\n", 2, "after the value"},
+      {"[HKEY_CURRENT_USER\\A]\n\"x\"=dword:00000001\n\"X\"=dword:00000002\n", 3, "twice"},
+      {"[HKEY_CURRENT_USER\\A]\n\"x\"=multi:\"a\",\"\"\n", 2, "empty string"},
+      {"[HKEY_CURRENT_USER\\A]\n\"\xff\xfe\"=dword:00000001\n", 2, "UTF-8"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    Write(File(), c.text);
+    std::string error;
+    EXPECT_FALSE(Boot(&error));
+    std::string where = File().string() + ":" + std::to_string(c.line) + ": ";
+    EXPECT_EQ(error.rfind(where, 0), 0u) << error;
+    EXPECT_NE(error.find(c.what), std::string::npos) << error;
+    EXPECT_FALSE(fs::exists(File()));
+    EXPECT_EQ(Read(dir_ / "registry.txt.corrupt"), c.text);
+    EXPECT_EQ(dev::registry::DumpAll().find('['), std::string::npos) << "the registry is not empty";
+  }
+}
+
+TEST_F(RegistryFile, ASecondCorruptFileNeverOverwritesTheFirst) {
+  Write(File(), "first broken\n");
+  EXPECT_FALSE(Boot());
+  Store(HKEY_CURRENT_USER, {u"A", u"v", REG_DWORD, std::string(4, '\0')});  // works, and saves a new file
+  EXPECT_TRUE(fs::exists(File()));
+  EXPECT_TRUE(Boot());
+  Write(File(), "second broken\n");
+  EXPECT_FALSE(Boot());
+  Write(File(), "third broken\n");
+  EXPECT_FALSE(Boot());
+  EXPECT_EQ(Read(dir_ / "registry.txt.corrupt"), "first broken\n");
+  EXPECT_EQ(Read(dir_ / "registry.txt.corrupt.1"), "second broken\n");
+  EXPECT_EQ(Read(dir_ / "registry.txt.corrupt.2"), "third broken\n");
+}
+
+TEST_F(RegistryFile, AFreshFolderIsAnEmptyRegistryAndNothingIsWrittenUntilAChange) {
+  std::string error;
+  ASSERT_TRUE(Boot(&error)) << error;
+  EXPECT_TRUE(error.empty());
+  EXPECT_FALSE(fs::exists(File()));
+  EXPECT_EQ(dev::registry::FilePath(), File().string());
+  HKEY key = nullptr;
+  EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"\\SOFTWARE\\Kelvarin\\Tolvane", 0, KEY_READ, &key),
+            ERROR_FILE_NOT_FOUND);
+  RegCreateKeyExW(HKEY_CURRENT_USER, u"\\SOFTWARE\\Kelvarin\\Tolvane", 0, nullptr, 0, 0, nullptr, &key, nullptr);
+  EXPECT_TRUE(fs::exists(File()));
+  ASSERT_TRUE(Boot(&error)) << error;
+  EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"\\SOFTWARE\\Kelvarin\\Tolvane", 0, KEY_READ, &key), ERROR_SUCCESS);
+}
+
+}  // namespace

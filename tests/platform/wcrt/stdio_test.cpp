@@ -1,0 +1,121 @@
+// Wide streams on device paths: what reaches the file, and how it reads back.
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "device/core.h"
+#include "kernel/files.h"
+#include "wcrt.h"
+
+namespace {
+
+std::string HostBytes(const char16_t* devicePath) {
+  std::ifstream in(dev::files::HostPath(devicePath), std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class WideStreams : public ::testing::Test {
+ protected:
+  void SetUp() override { dev::files::Boot(dev::Profile{}, ""); }
+};
+
+TEST_F(WideStreams, FormattedTextIsStoredAsUtf8WithoutLineEndTranslation) {
+  FILE* f = _wfopen(u"\\Windows\\Start Menu\\Programs\\DizeVAR.lnk", u"w");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(fwprintf(f, u"33#\"%s\" -free", u"\\Program Files\\Задачи\\x.exe"), 38);
+  EXPECT_EQ(fputws(u"\nё", f), 0);
+  EXPECT_EQ(fputwc(u'!', f), u'!');
+  fflush(f);
+  fclose(f);
+  EXPECT_EQ(HostBytes(u"\\Windows\\Start Menu\\Programs\\DizeVAR.lnk"),
+            "33#\"\\Program Files\\\xD0\x97\xD0\xB0\xD0\xB4\xD0\xB0\xD1\x87\xD0\xB8\\x.exe\" -free\n\xD1\x91!");
+}
+
+TEST_F(WideStreams, Utf16ModeWritesLittleEndianUnitsAndReadsThemBack) {
+  const char16_t text[] = u"Ёж \U0001F600\nline 2";
+  FILE* f = _wfopen(u"\\My Documents\\u.txt", u"w, ccs=UNICODE");
+  ASSERT_NE(f, nullptr);
+  fwprintf(f, u"%s", text);
+  fclose(f);
+  std::string bytes = HostBytes(u"\\My Documents\\u.txt");
+  ASSERT_EQ(bytes.size(), 2 * std::char_traits<char16_t>::length(text));
+  EXPECT_EQ(bytes.substr(0, 4), std::string("\x01\x04\x36\x04", 4));  // Ё ж
+  EXPECT_EQ(bytes.substr(6, 4), std::string("\x3D\xD8\x00\xDE", 4));  // the surrogate pair
+
+  f = _wfopen(u"\\My Documents\\u.txt", u"r, ccs=UTF-16LE");
+  ASSERT_NE(f, nullptr);
+  WCHAR line[32];
+  ASSERT_NE(fgetws(line, 32, f), nullptr);
+  EXPECT_EQ(std::u16string(line), u"Ёж \U0001F600\n");
+  ASSERT_NE(fgetws(line, 32, f), nullptr);
+  EXPECT_EQ(std::u16string(line), u"line 2");
+  EXPECT_EQ(fgetws(line, 32, f), nullptr);
+  fclose(f);
+}
+
+TEST_F(WideStreams, ReadingUtf8InSmallPiecesNeverSplitsACharacter) {
+  FILE* f = _wfopen(u"\\Temp\\t.txt", u"w");
+  ASSERT_NE(f, nullptr);
+  fputws(u"a\U0001F600b", f);
+  fclose(f);
+  f = _wfopen(u"\\Temp\\t.txt", u"rt");
+  ASSERT_NE(f, nullptr);
+  WCHAR part[3];
+  std::u16string all;
+  while (fgetws(part, 3, f)) all += part;
+  fclose(f);
+  EXPECT_EQ(all, u"a\U0001F600b");
+}
+
+TEST_F(WideStreams, DevicePathsAreFoundInAnyCaseAndCannotLeaveTheStore) {
+  FILE* f = _wfopen(u"\\My Documents\\Note.txt", u"w");
+  ASSERT_NE(f, nullptr);
+  fputws(u"x", f);
+  fclose(f);
+  f = _wfopen(u"\\MY DOCUMENTS\\note.TXT", u"r");
+  ASSERT_NE(f, nullptr);
+  fclose(f);
+
+  struct Case {
+    const char16_t* path;
+    const char16_t* mode;
+    int error;
+  };
+  const Case refused[] = {
+      {u"\\..\\escape.txt", u"w", ENOENT},
+      {u"\\Temp\\..\\..\\escape.txt", u"w", ENOENT},
+      {u"C:\\escape.txt", u"w", ENOENT},
+      {u"\\Missing\\x.txt", u"w", ENOENT},
+      {u"\\Temp\\absent.txt", u"r", ENOENT},
+      {u"\\Temp", u"r", EACCES},
+      {u"\\Temp\\x.txt", u"q", EINVAL},
+      {u"\\Temp\\x.txt", u"w, ccs=KOI8", EINVAL},
+  };
+  for (const Case& c : refused) {
+    errno = 0;
+    EXPECT_EQ(_wfopen(c.path, c.mode), nullptr) << dev::ToUtf8(c.path);
+    EXPECT_EQ(errno, c.error) << dev::ToUtf8(c.path);
+  }
+}
+
+TEST_F(WideStreams, AReadOnlyStoreRefusesWritingButNotReading) {
+  FILE* f = _wfopen(u"\\Temp\\r.txt", u"w");
+  ASSERT_NE(f, nullptr);
+  fclose(f);
+  dev::files::SetReadOnly(true);
+  errno = 0;
+  EXPECT_EQ(_wfopen(u"\\Temp\\r.txt", u"a"), nullptr);
+  EXPECT_EQ(errno, EACCES);
+  EXPECT_EQ(_wfopen(u"\\Temp\\new.txt", u"w"), nullptr);
+  f = _wfopen(u"\\Temp\\r.txt", u"r");
+  ASSERT_NE(f, nullptr);
+  fclose(f);
+}
+
+}  // namespace
