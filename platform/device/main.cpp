@@ -1,6 +1,31 @@
 // The launcher: boots the simulated device and runs the program on it.
 #include <cstdio>
-int main() {
-  std::puts("Tolvane: the device is not built yet.");
-  return 0;
+#include <cstdlib>
+#include <iostream>
+
+#include "device/core.h"
+#include "device/launcher.h"
+
+int WinMain(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, int showCommand);
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  dev::LauncherArgs parsed;
+  std::string error;
+  if (!dev::ParseLauncherArgs(args, &parsed, &error)) {
+    std::cerr << "tolvane: " << error << "\n" << dev::LauncherUsage();
+    return dev::kExitBadInput;
+  }
+  int code = dev::RunLauncher(parsed, WinMain, std::cout, std::cerr);
+  std::cout.flush();
+  std::cerr.flush();
+  // A program still blocked on the device keeps its thread parked; end the
+  // process without running the device's destructors under it.
+  bool running;
+  {
+    dev::DeviceLock lock;
+    running = dev::GetUiState() != dev::UiState::Exited && dev::GetUiState() != dev::UiState::None;
+  }
+  if (running) std::_Exit(code);
+  return code;
 }

@@ -1,0 +1,441 @@
+#include "device/automation.h"
+
+#include <algorithm>
+
+#include "controls/controls.h"
+#include "device/boot.h"
+#include "device/profile_parser.h"
+#include "gdi/gdi.h"
+#include "kernel/kernel.h"
+#include "kernel/registry.h"
+#include "shell/shell.h"
+#include "user/user.h"
+#include "windows.h"
+
+namespace dev {
+namespace {
+
+// Advance moves the clock in steps of this size, so that a timer due several
+// times within one advance fires each time, as it would while time passes.
+constexpr uint32_t kAdvanceStepMs = 50;
+
+RowView ToRowView(const controls::ListRow& row) {
+  RowView v;
+  for (const std::u16string& t : row.texts) v.texts.push_back(ToUtf8(t));
+  v.param = row.param;
+  v.selected = row.selected;
+  v.focused = row.focused;
+  return v;
+}
+
+HWND FindChildById(HWND parent, int id) {
+  for (HWND child : user::ChildWindows(parent)) {
+    std::optional<user::WindowInfo> info = user::GetWindowInfo(child);
+    if (info && info->id == id) return child;
+    if (HWND deeper = FindChildById(child, id)) return deeper;
+  }
+  return nullptr;
+}
+
+std::u16string RegistryPath(std::string_view key) {
+  std::u16string path = FromUtf8(key);
+  while (!path.empty() && path[0] == u'\\') path.erase(0, 1);
+  return path;
+}
+
+}  // namespace
+
+std::string JoinRow(const RowView& row, std::string_view separator) {
+  std::string out;
+  for (size_t i = 0; i < row.texts.size(); ++i) {
+    if (i) out += separator;
+    out += row.texts[i];
+  }
+  return out;
+}
+
+Session::Session() : Session(SessionOptions{}) {}
+
+Session::Session(std::string_view profileText) {
+  SessionOptions options;
+  options.profileText = std::string(profileText);
+  Profile profile;
+  std::string error;
+  if (!ParseProfile(options.profileText, options.profileName, &profile, &error)) throw AutomationError(error);
+  BootDevice(profile, options.dataDir, options.clock);
+}
+
+Session::Session(const SessionOptions& options) {
+  Profile profile;
+  if (options.profile) {
+    profile = *options.profile;
+  } else if (!options.profileText.empty()) {
+    std::string error;
+    if (!ParseProfile(options.profileText, options.profileName, &profile, &error)) throw AutomationError(error);
+  } else {
+    profile = DefaultProfile();
+  }
+  BootDevice(profile, options.dataDir, options.clock);
+}
+
+Session::~Session() = default;
+
+void Session::BootDevice(const Profile& profile, const std::string& dataDir, ClockMode clock) {
+  BootOptions boot;
+  boot.profile = profile;
+  boot.dataDir = dataDir;
+  boot.clock = clock;
+  std::string error;
+  DeviceLock lock;
+  if (!Boot(boot, &error, &bootWarning_)) throw AutomationError(error);
+}
+
+const Profile& Session::profile() const { return BootedProfile(); }
+
+void Session::Start(ProgramEntry entry, std::string_view commandLine) { Start(entry, FromUtf8(commandLine)); }
+
+void Session::Start(ProgramEntry entry, std::u16string_view commandLine) {
+  if (started_) throw AutomationError("Start: the program has already been started on this device");
+  started_ = true;
+  programPid_ = StartProgram(entry, std::u16string(commandLine));
+  Settle();
+}
+
+IdleResult Session::TryWaitIdle(std::string* why) {
+  Settle();
+  if (why) *why = lastWhy_;
+  return lastIdle_;
+}
+
+void Session::WaitIdle() {
+  IdleResult r = TryWaitIdle();
+  if (r == IdleResult::Blocked || r == IdleResult::Timeout) throw AutomationError("WaitIdle: " + lastWhy_);
+}
+
+void Session::Settle() {
+  DeviceLock lock;
+  lastWhy_.clear();
+  lastIdle_ = WaitForIdle(lock.get(), &lastWhy_);
+}
+
+void Session::Tap(int x, int y) {
+  {
+    DeviceLock lock;
+    user::InjectTap(x, y);
+    Wake();
+  }
+  Settle();
+}
+
+void Session::Hold(int x, int y) {
+  {
+    DeviceLock lock;
+    user::InjectHold(x, y);
+    Wake();
+  }
+  Settle();
+  {
+    DeviceLock lock;
+    if (user::PointerIsDown()) user::ReleasePointer();
+    Wake();
+  }
+  Settle();
+}
+
+void Session::Key(unsigned vk) {
+  {
+    DeviceLock lock;
+    user::InjectKey(vk);
+    Wake();
+  }
+  Settle();
+}
+
+void Session::Char(char16_t ch) {
+  {
+    DeviceLock lock;
+    user::InjectChar(ch);
+    Wake();
+  }
+  Settle();
+}
+
+void Session::TapTrayIcon(unsigned id) {
+  RECT r{};
+  bool found = false;
+  {
+    DeviceLock lock;
+    for (const shell::TrayIcon& t : shell::TrayIcons()) {
+      if (t.id == id) {
+        r = t.rect;
+        found = true;
+        break;
+      }
+    }
+  }
+  if (!found) throw AutomationError("TapTrayIcon: no notification icon with ID " + std::to_string(id));
+  Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+void Session::Advance(uint32_t ms) {
+  while (ms > 0) {
+    uint32_t step = std::min(ms, kAdvanceStepMs);
+    {
+      DeviceLock lock;
+      AdvanceClock(step);
+    }
+    Settle();
+    ms -= step;
+    if (lastIdle_ == IdleResult::Exited || lastIdle_ == IdleResult::Blocked) break;
+  }
+}
+
+void Session::Rotate() {
+  {
+    DeviceLock lock;
+    user::Rotate();
+    Wake();
+  }
+  Settle();
+}
+
+void Session::Activate(std::string_view title) {
+  HWND target = nullptr;
+  {
+    DeviceLock lock;
+    std::u16string wanted = FromUtf8(title);
+    for (HWND w : user::TopLevelWindows()) {
+      std::optional<user::WindowInfo> info = user::GetWindowInfo(w);
+      if (info && info->text == wanted) {
+        target = w;
+        break;
+      }
+    }
+  }
+  if (!target) throw AutomationError("Activate: no top-level window titled \"" + std::string(title) + "\"");
+  Activate(target, false);
+}
+
+void Session::Activate(HWND window, bool byClick) {
+  {
+    DeviceLock lock;
+    user::ActivateWindow(window, byClick);
+    Wake();
+  }
+  Settle();
+}
+
+void Session::Close() {
+  {
+    DeviceLock lock;
+    HWND main = nullptr;
+    for (HWND w : user::TopLevelWindows()) {
+      std::optional<user::WindowInfo> info = user::GetWindowInfo(w);
+      if (info && info->className == u"TLVWC" && (!programPid_ || info->processId == programPid_)) main = w;
+    }
+    if (!main) throw AutomationError("Close: the program has no main window (class \"TLVWC\")");
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    Wake();
+  }
+  Settle();
+}
+
+std::optional<MessageBoxView> Session::OpenMessageBox() {
+  DeviceLock lock;
+  std::optional<user::MessageBoxInfo> box = user::OpenMessageBox();
+  if (!box) return std::nullopt;
+  return MessageBoxView{ToUtf8(box->text), ToUtf8(box->caption), box->style};
+}
+
+bool Session::AnswerMessageBox(int id) {
+  bool ok;
+  {
+    DeviceLock lock;
+    ok = user::AnswerMessageBox(id);
+    Wake();
+  }
+  Settle();
+  return ok;
+}
+
+HWND Session::MainWindow() {
+  DeviceLock lock;
+  for (HWND w : user::TopLevelWindows()) {
+    std::optional<user::WindowInfo> info = user::GetWindowInfo(w);
+    if (info && info->className == u"TLVWC" && (!programPid_ || info->processId == programPid_)) return w;
+  }
+  return nullptr;
+}
+
+HWND Session::MainList() {
+  HWND main = MainWindow();
+  if (!main) return nullptr;
+  DeviceLock lock;
+  HWND list = FindChildById(main, 91);
+  return list && controls::IsListView(list) ? list : nullptr;
+}
+
+std::vector<RowView> Session::MainListRows() {
+  HWND list = MainList();
+  return list ? ListRows(list) : std::vector<RowView>{};
+}
+
+std::vector<RowView> Session::ListRows(HWND list) {
+  DeviceLock lock;
+  std::vector<RowView> rows;
+  for (const controls::ListRow& r : controls::ListViewRows(list)) rows.push_back(ToRowView(r));
+  return rows;
+}
+
+std::vector<std::string> Session::ListColumns(HWND list) {
+  DeviceLock lock;
+  std::vector<std::string> out;
+  for (const std::u16string& c : controls::ListViewColumns(list)) out.push_back(ToUtf8(c));
+  return out;
+}
+
+HWND Session::FindControl(int id) {
+  DeviceLock lock;
+  if (HWND fg = user::ForegroundWindow())
+    if (HWND found = FindChildById(fg, id)) return found;
+  for (HWND w : user::TopLevelWindows()) {
+    std::optional<user::WindowInfo> info = user::GetWindowInfo(w);
+    if (!info || (programPid_ && info->processId != programPid_)) continue;
+    if (HWND found = FindChildById(w, id)) return found;
+  }
+  return nullptr;
+}
+
+std::string Session::WindowText(HWND window) {
+  DeviceLock lock;
+  std::optional<user::WindowInfo> info = user::GetWindowInfo(window);
+  return info ? ToUtf8(info->text) : std::string();
+}
+
+std::string Session::NavigationTitle() {
+  DeviceLock lock;
+  return ToUtf8(shell::Navigation().title);
+}
+
+std::vector<TrayIconView> Session::TrayIcons() {
+  DeviceLock lock;
+  std::vector<TrayIconView> out;
+  for (const shell::TrayIcon& t : shell::TrayIcons())
+    out.push_back(TrayIconView{t.window, t.id, t.callbackMessage, t.icon, ToUtf8(t.tip), t.rect});
+  return out;
+}
+
+std::string Session::WindowTree() {
+  DeviceLock lock;
+  return user::DumpWindowTree();
+}
+
+std::string Session::Registry() {
+  DeviceLock lock;
+  return registry::Dump();
+}
+
+std::string Session::Processes() {
+  DeviceLock lock;
+  return kernel::DumpProcesses();
+}
+
+std::vector<std::string> Session::Events() {
+  DeviceLock lock;
+  return dev::Events();
+}
+
+void Session::ClearEvents() {
+  DeviceLock lock;
+  dev::ClearEvents();
+}
+
+bool Session::HasEvent(std::string_view text) {
+  for (const std::string& e : Events())
+    if (e.find(text) != std::string::npos) return true;
+  return false;
+}
+
+std::optional<uint32_t> Session::RegistryDword(std::string_view key, std::string_view value) {
+  DeviceLock lock;
+  HKEY h = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, RegistryPath(key).c_str(), 0, 0, &h) != ERROR_SUCCESS) return std::nullopt;
+  DWORD type = 0, data = 0, size = sizeof(data);
+  std::u16string name = FromUtf8(value);
+  LONG r = RegQueryValueExW(h, name.c_str(), nullptr, &type, reinterpret_cast<LPBYTE>(&data), &size);
+  RegCloseKey(h);
+  if (r != ERROR_SUCCESS || type != REG_DWORD || size != sizeof(data)) return std::nullopt;
+  return data;
+}
+
+std::optional<std::string> Session::RegistryString(std::string_view key, std::string_view value) {
+  DeviceLock lock;
+  HKEY h = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, RegistryPath(key).c_str(), 0, 0, &h) != ERROR_SUCCESS) return std::nullopt;
+  std::u16string name = FromUtf8(value);
+  DWORD type = 0, size = 0;
+  std::optional<std::string> result;
+  if (RegQueryValueExW(h, name.c_str(), nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
+      (type == REG_SZ || type == REG_EXPAND_SZ)) {
+    std::u16string text(size / 2 + 1, u'\0');
+    if (RegQueryValueExW(h, name.c_str(), nullptr, &type, reinterpret_cast<LPBYTE>(text.data()), &size) ==
+        ERROR_SUCCESS) {
+      text.resize(size / 2);
+      while (!text.empty() && text.back() == u'\0') text.pop_back();
+      result = ToUtf8(text);
+    }
+  }
+  RegCloseKey(h);
+  return result;
+}
+
+bool Session::RegistryKeyExists(std::string_view key) {
+  DeviceLock lock;
+  HKEY h = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, RegistryPath(key).c_str(), 0, 0, &h) != ERROR_SUCCESS) return false;
+  RegCloseKey(h);
+  return true;
+}
+
+uint32_t Session::Pixel(int x, int y) {
+  DeviceLock lock;
+  shell::UpdateBars();
+  gdi::Surface screen;
+  user::ComposeScreen(screen);
+  if (x < 0 || y < 0 || x >= screen.width || y >= screen.height)
+    throw AutomationError("Pixel: (" + std::to_string(x) + ", " + std::to_string(y) + ") is outside the " +
+                          std::to_string(screen.width) + "x" + std::to_string(screen.height) + " screen");
+  return screen.At(x, y);
+}
+
+void Session::Screenshot(const std::string& path) {
+  DeviceLock lock;
+  shell::UpdateBars();
+  gdi::Surface screen;
+  user::ComposeScreen(screen);
+  std::string error;
+  if (!gdi::WritePng(screen, path, &error)) throw AutomationError("Screenshot: " + error);
+}
+
+int Session::ScreenWidth() {
+  DeviceLock lock;
+  return user::ScreenWidth();
+}
+
+int Session::ScreenHeight() {
+  DeviceLock lock;
+  return user::ScreenHeight();
+}
+
+bool Session::Exited() {
+  DeviceLock lock;
+  return GetUiState() == UiState::Exited;
+}
+
+int Session::ExitCode() {
+  DeviceLock lock;
+  if (GetUiState() != UiState::Exited) throw AutomationError("ExitCode: the program is still running");
+  return UiExitCode();
+}
+
+}  // namespace dev

@@ -1,0 +1,192 @@
+// The device's automation API: boot a device, start the program on it, drive
+// it as a user would and read what a user (or another program) sees. Tests
+// use it from C++; the script language (device/script.h) and the launcher sit
+// on top of it.
+//
+// One Session per process (the device is one per process). Every method takes
+// the device lock itself; call them from the test's (or launcher's) thread,
+// never from the program's.
+//
+// Input methods (Tap, Hold, Key, Advance, Rotate, AnswerMessageBox, Close,
+// Activate) let the program run until it is idle again, has exited, or is
+// blocked, before they return; LastIdle() tells which. WaitIdle() insists on
+// idle (or exited) and throws AutomationError with the reason otherwise.
+//
+//   dev::Session s(R"(
+//     screen 240 320 96
+//   )");
+//   s.Start(WinMain, "");
+//   s.WaitIdle();
+//   auto rows = s.MainListRows();
+//   s.Close();
+//   EXPECT_EQ(s.ExitCode(), 0);
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "device/core.h"
+#include "device/profile.h"
+#include "windef.h"
+
+namespace dev {
+
+// The program's entry, passed in so that the device links without the program.
+using ProgramEntry = int (*)(HINSTANCE, HINSTANCE, LPWSTR, int);
+
+// What automation reports when the device does not do what was asked: a boot
+// that failed, a program that is blocked, a check that cannot be made.
+class AutomationError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct SessionOptions {
+  std::string profileText;  // a profile in the devices/*.dev format; empty: the built-in default
+  std::string profileName = "<test profile>";  // the file name used in error messages
+  const Profile* profile = nullptr;  // instead of profileText, an already parsed profile
+  std::string dataDir;               // empty: a fresh temporary folder for this process
+  ClockMode clock = ClockMode::Manual;
+};
+
+// A row of a list view: the column texts in UTF-8, the param and the state.
+struct RowView {
+  std::vector<std::string> texts;
+  LPARAM param = 0;
+  bool selected = false;
+  bool focused = false;
+
+  const std::string& name() const { return texts.at(0); }
+  // The second column ("" when the list has one column).
+  std::string memory() const { return texts.size() > 1 ? texts[1] : std::string(); }
+};
+
+struct MessageBoxView {
+  std::string text, caption;
+  unsigned style = 0;
+};
+
+struct TrayIconView {
+  HWND window = nullptr;
+  unsigned id = 0;
+  unsigned callbackMessage = 0;
+  HICON icon = nullptr;
+  std::string tip;
+  RECT rect{};  // where it is drawn on the navigation bar, screen coordinates
+};
+
+class Session {
+ public:
+  // Boots the built-in default device.
+  Session();
+  // Boots a device from profile text (the devices/*.dev format).
+  explicit Session(std::string_view profileText);
+  explicit Session(const SessionOptions& options);
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+  ~Session();
+
+  const Profile& profile() const;
+  // A message from booting that did not stop the boot (a corrupt registry).
+  const std::string& bootWarning() const { return bootWarning_; }
+
+  // Starts the program: adds its process ("tolvane.exe") and runs
+  // entry(instance, NULL, commandLine, SW_SHOW) on the user-interface thread.
+  // Returns at once; call WaitIdle to let it settle.
+  void Start(ProgramEntry entry, std::string_view commandLine = "");
+  void Start(ProgramEntry entry, std::u16string_view commandLine);
+  uint32_t ProgramProcessId() const { return programPid_; }
+
+  // Waits until the program is idle or has exited; throws AutomationError when
+  // it is blocked or does not settle.
+  void WaitIdle();
+  // The same without throwing: the result, with the reason in `why`.
+  IdleResult TryWaitIdle(std::string* why = nullptr);
+  IdleResult LastIdle() const { return lastIdle_; }
+  const std::string& LastIdleReason() const { return lastWhy_; }
+
+  // ---- Input ----------------------------------------------------------------
+  void Tap(int x, int y);
+  // Tap-and-hold at a screen point: the pointer goes down, the hold time
+  // passes, and the pointer is released once the program has reacted.
+  void Hold(int x, int y);
+  void Key(unsigned vk);
+  void Char(char16_t ch);
+  // Taps the notification icon with this ID (its place on the navigation bar).
+  void TapTrayIcon(unsigned id);
+  // Moves the virtual clock on; timers that come due fire.
+  void Advance(uint32_t ms);
+  void Rotate();
+  // Brings a top-level window (by its exact title) forward as a task switch.
+  void Activate(std::string_view title);
+  void Activate(HWND window, bool byClick = false);
+  // WM_CLOSE to the program's main window, as the user closing it.
+  void Close();
+
+  // ---- Message boxes --------------------------------------------------------
+  std::optional<MessageBoxView> OpenMessageBox();
+  // Presses IDOK, IDYES, ... of the open box; false when none is open or it
+  // has no such button.
+  bool AnswerMessageBox(int id);
+
+  // ---- What is on the device ---------------------------------------------------
+  // The program's main window (class "TLVWC") and its list (control ID 91).
+  HWND MainWindow();
+  HWND MainList();
+  std::vector<RowView> MainListRows();
+  std::vector<RowView> ListRows(HWND list);
+  std::vector<std::string> ListColumns(HWND list);
+  // A control by its ID, looked for under the foreground window first, then
+  // under every window of the program; null when there is none.
+  HWND FindControl(int id);
+  // A window's text as it holds it (title, control text), UTF-8.
+  std::string WindowText(HWND window);
+  // The title the navigation bar shows.
+  std::string NavigationTitle();
+  std::vector<TrayIconView> TrayIcons();
+
+  std::string WindowTree();
+  std::string Registry();
+  std::string Processes();
+  std::vector<std::string> Events();
+  void ClearEvents();
+  // True when some event line contains `text`.
+  bool HasEvent(std::string_view text);
+
+  // A REG_DWORD or string value of HKEY_CURRENT_USER; nullopt when absent.
+  std::optional<uint32_t> RegistryDword(std::string_view key, std::string_view value);
+  std::optional<std::string> RegistryString(std::string_view key, std::string_view value);
+  bool RegistryKeyExists(std::string_view key);
+
+  // ---- The screen --------------------------------------------------------------
+  // A composed screen pixel, 0x00RRGGBB.
+  uint32_t Pixel(int x, int y);
+  // Writes the screen as PNG; throws AutomationError on failure.
+  void Screenshot(const std::string& path);
+  int ScreenWidth();
+  int ScreenHeight();
+
+  // ---- The end -----------------------------------------------------------------
+  bool Exited();
+  // The program's exit code; throws AutomationError while it still runs.
+  int ExitCode();
+
+ private:
+  void BootDevice(const Profile& profile, const std::string& dataDir, ClockMode clock);
+  void Settle();
+
+  uint32_t programPid_ = 0;
+  bool started_ = false;
+  IdleResult lastIdle_ = IdleResult::Idle;
+  std::string lastWhy_;
+  std::string bootWarning_;
+};
+
+// UTF-8 texts of a list of UTF-16 ones, for messages and dumps.
+std::string JoinRow(const RowView& row, std::string_view separator = "\t");
+
+}  // namespace dev

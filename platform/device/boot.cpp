@@ -1,0 +1,85 @@
+#include "device/boot.h"
+
+#include "controls/controls.h"
+#include "gdi/gdi.h"
+#include "kernel/files.h"
+#include "kernel/kernel.h"
+#include "kernel/registry.h"
+#include "shell/shell.h"
+#include "user/user.h"
+#include "winuser.h"
+
+namespace dev {
+namespace {
+
+Profile& Booted() {
+  static Profile* profile = new Profile;
+  return *profile;
+}
+
+}  // namespace
+
+bool Boot(const BootOptions& options, std::string* error, std::string* warning) {
+  Profile& profile = Booted();
+  profile = options.profile;
+  if (profile.screenWidth <= 0 || profile.screenHeight <= 0 || profile.dpi <= 0) {
+    *error = profile.sourceFile + ": the screen needs a positive size and dpi";
+    return false;
+  }
+  SetClockMode(options.clock);
+  ClearEvents();
+  kernel::Boot(profile);
+  std::string registryError;
+  if (!registry::Boot(options.dataDir, &registryError) && warning) *warning = registryError;
+  files::Boot(profile, options.dataDir);
+  gdi::Boot(profile);
+  user::Boot(profile);
+  controls::Boot();
+  shell::Boot(profile);
+  return true;
+}
+
+const Profile& BootedProfile() { return Booted(); }
+
+ProcessSpec ProgramProcessSpec() {
+  ProcessSpec spec;
+  spec.name = u"tolvane.exe";
+  spec.path = u"\\Program Files\\Tolvane\\tolvane.exe";
+  // A heap as a small program's looks after start-up: many small blocks for
+  // strings and records, a few larger ones for tables and bitmaps, and some
+  // free blocks left between them.
+  HeapSpec heap;
+  for (int i = 0; i < 320; ++i) {
+    uint32_t size = 16u + static_cast<uint32_t>((i * 37) % 11) * 8u;
+    if (i % 40 == 7) size = 1024u + static_cast<uint32_t>(i) * 4u;
+    heap.blocks.push_back({size, i % 23 == 11});
+  }
+  heap.blocks.push_back({8192, false});
+  heap.blocks.push_back({4096, true});
+  spec.heaps.push_back(heap);
+  spec.threads.push_back(ThreadSpec{});
+  spec.modules = {
+      {u"tolvane.exe", u"\\Program Files\\Tolvane\\tolvane.exe", false},
+      {u"coredll.dll", u"\\Windows\\coredll.dll", false},
+      {u"aygshell.dll", u"\\Windows\\aygshell.dll", false},
+      {u"commctrl.dll", u"\\Windows\\commctrl.dll", false},
+  };
+  return spec;
+}
+
+uint32_t StartProgram(ProgramEntry entry, std::u16string commandLine) {
+  kernel::ProgramIds ids;
+  {
+    DeviceLock lock;
+    ids = kernel::AddProgramProcess(ProgramProcessSpec());
+  }
+  StartUiThread([entry, ids, text = std::move(commandLine)]() mutable {
+    kernel::SetCurrentThread(ids.threadId);
+    int code = entry(FromHandleValue<HINSTANCE>(kProgramInstance), nullptr, text.data(), SW_SHOW);
+    kernel::EndProcess(ids.processId, static_cast<uint32_t>(code));
+    return code;
+  });
+  return ids.processId;
+}
+
+}  // namespace dev

@@ -1,0 +1,42 @@
+// The launcher's command line and its run: boot the device from a profile,
+// start the program, run a script or the headless default, and end with the
+// program's exit code.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "device/automation.h"
+
+namespace dev {
+
+struct LauncherArgs {
+  std::string deviceFile;      // --device: a profile file; empty for the built-in default
+  std::string dataDir;         // --data: the device's data folder; empty for the default folder
+  std::string screenshotFile;  // --screenshot
+  std::string scriptFile;      // --script
+  std::string commandLine;     // the program's command-line text, words joined with single blanks
+  bool help = false;
+};
+
+// Reads the arguments after the program name. Options come first; the first
+// word that is not an option, or everything after "--", is the program's
+// command-line text. On error returns false with a message for stderr.
+bool ParseLauncherArgs(const std::vector<std::string>& args, LauncherArgs* out, std::string* error);
+
+std::string LauncherUsage();
+
+// The data folder used when --data is absent: $XDG_DATA_HOME/tolvane/NAME, or
+// ~/.local/share/tolvane/NAME, where NAME is the profile file's name without
+// its extension ("default" for the built-in profile).
+std::string DefaultDataDir(const std::string& deviceFile);
+
+// Exit codes of the launcher besides the program's own.
+constexpr int kExitBadInput = 2;   // bad arguments, profile, script or registry
+constexpr int kExitRunFailed = 3;  // a failed check, a blocked program, a message box left open
+
+// Runs the whole launcher and returns its exit code.
+int RunLauncher(const LauncherArgs& args, ProgramEntry entry, std::ostream& out, std::ostream& err);
+
+}  // namespace dev

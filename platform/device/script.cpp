@@ -1,0 +1,430 @@
+#include "device/script.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+namespace dev {
+namespace {
+
+// What an argument may be. Each kind checks and converts one token.
+enum class ArgKind {
+  Coord,     // a non-negative integer
+  Count,     // a non-negative integer
+  Integer,   // a signed integer, decimal or 0x hex
+  Duration,  // milliseconds, or with the suffix "ms" or "s"
+  Text,      // a quoted string
+  Value,     // a quoted string or a number
+  Name,      // a quoted string or a bare word
+  KeyName,   // a key name, converted to its virtual-key code
+  Answer,    // yes, no, ok, cancel, retry, abort, ignore
+  Color,     // #RRGGBB
+};
+
+struct ArgSpec {
+  ArgKind kind;
+  const char* name;
+};
+
+struct CommandSpec {
+  const char* phrase;
+  ScriptOp op;
+  std::vector<ArgSpec> args;
+  size_t required;  // the arguments after this many are optional
+};
+
+// The commands, longest phrase first where one phrase begins another. Menu
+// items by text and the soft keys join this table when the device has menus.
+const std::vector<CommandSpec>& Commands() {
+  static const std::vector<CommandSpec> table = {
+      {"tap tray", ScriptOp::TapTray, {{ArgKind::Count, "ID"}}, 1},
+      {"tap", ScriptOp::Tap, {{ArgKind::Coord, "X"}, {ArgKind::Coord, "Y"}}, 2},
+      {"hold", ScriptOp::Hold, {{ArgKind::Coord, "X"}, {ArgKind::Coord, "Y"}}, 2},
+      {"key", ScriptOp::Key, {{ArgKind::KeyName, "NAME"}, {ArgKind::Count, "TIMES"}}, 1},
+      {"advance", ScriptOp::Advance, {{ArgKind::Duration, "MS"}}, 1},
+      {"wait", ScriptOp::Wait, {}, 0},
+      {"answer", ScriptOp::Answer, {{ArgKind::Answer, "BUTTON"}}, 1},
+      {"rotate", ScriptOp::Rotate, {}, 0},
+      {"activate", ScriptOp::Activate, {{ArgKind::Text, "TITLE"}}, 1},
+      {"close", ScriptOp::Close, {}, 0},
+      {"echo", ScriptOp::Echo, {{ArgKind::Text, "TEXT"}}, 1},
+      {"dump tree", ScriptOp::DumpTree, {}, 0},
+      {"dump rows", ScriptOp::DumpRows, {{ArgKind::Count, "CONTROLID"}}, 0},
+      {"dump registry", ScriptOp::DumpRegistry, {}, 0},
+      {"dump processes", ScriptOp::DumpProcesses, {}, 0},
+      {"dump events", ScriptOp::DumpEvents, {}, 0},
+      {"dump tray", ScriptOp::DumpTray, {}, 0},
+      {"screenshot", ScriptOp::Screenshot, {{ArgKind::Name, "FILE"}}, 1},
+      {"expect rows", ScriptOp::ExpectRows, {{ArgKind::Count, "N"}, {ArgKind::Count, "CONTROLID"}}, 1},
+      {"expect row",
+       ScriptOp::ExpectRow,
+       {{ArgKind::Count, "N"}, {ArgKind::Text, "NAME"}, {ArgKind::Text, "MEMORY"}},
+       2},
+      {"expect text", ScriptOp::ExpectText, {{ArgKind::Count, "CONTROLID"}, {ArgKind::Text, "TEXT"}}, 2},
+      {"expect title", ScriptOp::ExpectTitle, {{ArgKind::Text, "TITLE"}}, 1},
+      {"expect no registry", ScriptOp::ExpectNoRegistry, {{ArgKind::Text, "KEY"}, {ArgKind::Name, "VALUE"}}, 1},
+      {"expect registry",
+       ScriptOp::ExpectRegistry,
+       {{ArgKind::Text, "KEY"}, {ArgKind::Name, "VALUE"}, {ArgKind::Value, "DATA"}},
+       3},
+      {"expect no event", ScriptOp::ExpectNoEvent, {{ArgKind::Text, "TEXT"}}, 1},
+      {"expect event", ScriptOp::ExpectEvent, {{ArgKind::Text, "TEXT"}}, 1},
+      {"expect no messagebox", ScriptOp::ExpectNoMessageBox, {}, 0},
+      {"expect messagebox", ScriptOp::ExpectMessageBox, {{ArgKind::Text, "TEXT"}}, 0},
+      {"expect exit", ScriptOp::ExpectExit, {{ArgKind::Integer, "CODE"}}, 1},
+      {"expect pixel",
+       ScriptOp::ExpectPixel,
+       {{ArgKind::Coord, "X"}, {ArgKind::Coord, "Y"}, {ArgKind::Color, "#RRGGBB"}},
+       3},
+      {"expect tray", ScriptOp::ExpectTray, {{ArgKind::Count, "N"}}, 1},
+      {"expect blocked", ScriptOp::ExpectBlocked, {{ArgKind::Text, "TEXT"}}, 0},
+  };
+  return table;
+}
+
+struct Token {
+  std::string text;
+  bool quoted = false;
+};
+
+struct KeyName {
+  const char* name;
+  unsigned vk;
+};
+
+constexpr std::array<KeyName, 21> kKeys = {{
+    {"Left", 0x25},     {"Up", 0x26},      {"Right", 0x27},     {"Down", 0x28},   {"Enter", 0x0D},
+    {"Return", 0x0D},   {"Action", 0x0D},  {"Escape", 0x1B},    {"Esc", 0x1B},    {"Tab", 0x09},
+    {"Space", 0x20},    {"Back", 0x08},    {"Backspace", 0x08}, {"Delete", 0x2E}, {"Home", 0x24},
+    {"End", 0x23},      {"PageUp", 0x21},  {"PageDown", 0x22},  {"SoftLeft", 0x70}, {"SoftRight", 0x71},
+    {"Shift", 0x10},
+}};
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+// Splits one line into tokens. In a quoted string \" is a quote and \\ a
+// backslash; any other backslash stands for itself, so device paths and
+// registry keys are written as they are ("\Windows\notify.wav"). A line
+// break inside a text the device shows is written \n, as the dumps show it.
+// A '#' that begins a token and is followed by a blank (or ends the line)
+// starts a comment; "#FF0000" is a word.
+bool Tokenize(std::string_view line, std::vector<Token>* out, std::string* error) {
+  size_t i = 0;
+  while (i < line.size()) {
+    char c = line[i];
+    if (c == ' ' || c == '\t') {
+      ++i;
+      continue;
+    }
+    if (c == '#' && (out->empty() || i + 1 >= line.size() || line[i + 1] == ' ' || line[i + 1] == '\t')) break;
+    Token t;
+    if (c == '"') {
+      t.quoted = true;
+      ++i;
+      bool closed = false;
+      while (i < line.size()) {
+        char d = line[i++];
+        if (d == '"') {
+          closed = true;
+          break;
+        }
+        if (d == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) {
+          t.text += line[i++];
+          continue;
+        }
+        t.text += d;
+      }
+      if (!closed) {
+        *error = "unterminated string (a quoted text needs its closing \")";
+        return false;
+      }
+      if (i < line.size() && line[i] != ' ' && line[i] != '\t') {
+        *error = "a quoted text must be followed by a blank";
+        return false;
+      }
+    } else {
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t') {
+        if (line[i] == '"') {
+          *error = "stray \" inside " + Quote(t.text + "\"");
+          return false;
+        }
+        t.text += line[i++];
+      }
+    }
+    out->push_back(std::move(t));
+  }
+  return true;
+}
+
+bool ParseInteger(std::string_view s, int64_t* out) {
+  bool negative = false;
+  if (!s.empty() && (s[0] == '-' || s[0] == '+')) {
+    negative = s[0] == '-';
+    s.remove_prefix(1);
+  }
+  int base = 10;
+  if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
+    base = 16;
+    s.remove_prefix(2);
+  }
+  if (s.empty() || s.size() > 12) return false;
+  int64_t v = 0;
+  for (char c : s) {
+    int d;
+    if (c >= '0' && c <= '9') {
+      d = c - '0';
+    } else if (base == 16 && c >= 'a' && c <= 'f') {
+      d = c - 'a' + 10;
+    } else if (base == 16 && c >= 'A' && c <= 'F') {
+      d = c - 'A' + 10;
+    } else {
+      return false;
+    }
+    v = v * base + d;
+  }
+  *out = negative ? -v : v;
+  return true;
+}
+
+std::string Usage(const CommandSpec& spec) {
+  std::string u = spec.phrase;
+  for (size_t i = 0; i < spec.args.size(); ++i) {
+    u += ' ';
+    u += i < spec.required ? spec.args[i].name : "[" + std::string(spec.args[i].name) + "]";
+  }
+  return u;
+}
+
+// Converts one token as `arg` says; on failure says what was expected.
+bool ConvertArg(const ArgSpec& arg, const Token& token, ScriptArg* out, std::string* error) {
+  out->text = token.text;
+  auto number = [&](int64_t lo, int64_t hi, const char* what) {
+    int64_t v;
+    if (token.quoted || !ParseInteger(token.text, &v)) {
+      *error = std::string(arg.name) + " must be " + what + ", got " + Quote(token.text);
+      return false;
+    }
+    if (v < lo || v > hi) {
+      *error = std::string(arg.name) + " is out of range: " + token.text;
+      return false;
+    }
+    out->isNumber = true;
+    out->number = v;
+    return true;
+  };
+  switch (arg.kind) {
+    case ArgKind::Coord:
+      return number(0, 65535, "a non-negative number");
+    case ArgKind::Count:
+      return number(0, 0xFFFFFFFFll, "a non-negative number");
+    case ArgKind::Integer:
+      return number(-0x80000000ll, 0xFFFFFFFFll, "a number");
+    case ArgKind::Duration: {
+      std::string_view s = token.text;
+      int64_t scale = 1;
+      if (s.size() > 2 && s.substr(s.size() - 2) == "ms") {
+        s.remove_suffix(2);
+      } else if (s.size() > 1 && s.back() == 's') {
+        s.remove_suffix(1);
+        scale = 1000;
+      }
+      int64_t v;
+      if (token.quoted || s.empty() || s[0] == '-' || !ParseInteger(s, &v)) {
+        *error = std::string(arg.name) + " must be a time such as 500, 250ms or 10s, got " + Quote(token.text);
+        return false;
+      }
+      if (v * scale > 0x7FFFFFFF) {
+        *error = std::string(arg.name) + " is out of range: " + token.text;
+        return false;
+      }
+      out->isNumber = true;
+      out->number = v * scale;
+      return true;
+    }
+    case ArgKind::Text:
+      if (!token.quoted) {
+        *error = std::string(arg.name) + " must be a quoted text, got " + token.text;
+        return false;
+      }
+      return true;
+    case ArgKind::Value: {
+      int64_t v;
+      if (!token.quoted) {
+        if (!ParseInteger(token.text, &v) || v < -0x80000000ll || v > 0xFFFFFFFFll) {
+          *error = std::string(arg.name) + " must be a number or a quoted text, got " + token.text;
+          return false;
+        }
+        out->isNumber = true;
+        out->number = v;
+      }
+      return true;
+    }
+    case ArgKind::Name:
+      if (token.text.empty()) {
+        *error = std::string(arg.name) + " must not be empty";
+        return false;
+      }
+      return true;
+    case ArgKind::KeyName: {
+      unsigned vk = token.quoted ? 0 : KeyCodeByName(token.text);
+      if (vk == 0) {
+        *error = "unknown key " + Quote(token.text) + " (keys: Left, Right, Up, Down, Enter, Escape, Tab, Space, "
+                 "Back, Delete, Home, End, PageUp, PageDown, SoftLeft, SoftRight, F1..F12, A..Z, 0..9)";
+        return false;
+      }
+      out->isNumber = true;
+      out->number = vk;
+      return true;
+    }
+    case ArgKind::Answer: {
+      static const char* const answers[] = {"ok", "cancel", "abort", "retry", "ignore", "yes", "no"};
+      std::string w = Lower(token.text);
+      for (int i = 0; i < 7; ++i) {
+        if (!token.quoted && w == answers[i]) {
+          out->isNumber = true;
+          out->number = i + 1;  // IDOK 1 .. IDNO 7
+          out->text = w;
+          return true;
+        }
+      }
+      *error = std::string(arg.name) + " must be yes, no, ok, cancel, retry, abort or ignore, got " +
+               Quote(token.text);
+      return false;
+    }
+    case ArgKind::Color: {
+      const std::string& s = token.text;
+      int64_t v;
+      if (token.quoted || s.size() != 7 || s[0] != '#' || !ParseInteger("0x" + s.substr(1), &v)) {
+        *error = std::string(arg.name) + " must be a colour #RRGGBB, got " + Quote(s);
+        return false;
+      }
+      out->isNumber = true;
+      out->number = v;
+      return true;
+    }
+  }
+  return false;
+}
+
+// Finds the command whose phrase the line begins with, longest phrase first.
+const CommandSpec* MatchCommand(const std::vector<Token>& tokens, size_t* words) {
+  const CommandSpec* best = nullptr;
+  size_t bestWords = 0;
+  for (const CommandSpec& spec : Commands()) {
+    std::istringstream phrase(spec.phrase);
+    std::string word;
+    size_t n = 0;
+    bool match = true;
+    while (phrase >> word) {
+      if (n >= tokens.size() || tokens[n].quoted || Lower(tokens[n].text) != word) {
+        match = false;
+        break;
+      }
+      ++n;
+    }
+    if (match && n > bestWords) {
+      best = &spec;
+      bestWords = n;
+    }
+  }
+  *words = bestWords;
+  return best;
+}
+
+bool ParseLine(const std::vector<Token>& tokens, ScriptCommand* out, std::string* error) {
+  size_t words = 0;
+  const CommandSpec* spec = MatchCommand(tokens, &words);
+  if (!spec) {
+    *error = "unknown command " + Quote(tokens[0].text);
+    return false;
+  }
+  out->op = spec->op;
+  out->phrase = spec->phrase;
+  size_t given = tokens.size() - words;
+  if (given < spec->required) {
+    *error = std::string(spec->phrase) + ": missing " + spec->args[given].name + " (usage: " + Usage(*spec) + ")";
+    return false;
+  }
+  if (given > spec->args.size()) {
+    *error = std::string(spec->phrase) + ": unexpected " + Quote(tokens[words + spec->args.size()].text) +
+             " after the arguments (usage: " + Usage(*spec) + ")";
+    return false;
+  }
+  for (size_t i = 0; i < given; ++i) {
+    ScriptArg arg;
+    std::string why;
+    if (!ConvertArg(spec->args[i], tokens[words + i], &arg, &why)) {
+      *error = std::string(spec->phrase) + ": " + why;
+      return false;
+    }
+    out->args.push_back(std::move(arg));
+  }
+  return true;
+}
+
+}  // namespace
+
+unsigned KeyCodeByName(std::string_view name) {
+  std::string lower = Lower(name);
+  for (const KeyName& k : kKeys)
+    if (Lower(k.name) == lower) return k.vk;
+  if (lower.size() >= 2 && lower.size() <= 3 && lower[0] == 'f') {
+    int64_t n;
+    if (ParseInteger(lower.substr(1), &n) && n >= 1 && n <= 12) return 0x70 + static_cast<unsigned>(n) - 1;
+  }
+  if (lower.size() == 1) {
+    char c = lower[0];
+    if (c >= 'a' && c <= 'z') return static_cast<unsigned>(c - 'a' + 'A');
+    if (c >= '0' && c <= '9') return static_cast<unsigned>(c);
+  }
+  return 0;
+}
+
+bool ParseScript(std::string_view text, const std::string& fileName, Script* out, std::string* error) {
+  Script script;
+  script.fileName = fileName;
+  int lineNo = 0;
+  size_t pos = 0;
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") pos = 3;  // a UTF-8 byte-order mark
+  while (pos <= text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(pos, end - pos);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    ++lineNo;
+    pos = end + 1;
+    std::vector<Token> tokens;
+    std::string why;
+    ScriptCommand command;
+    command.line = lineNo;
+    if (!Tokenize(line, &tokens, &why) || (!tokens.empty() && !ParseLine(tokens, &command, &why))) {
+      *error = fileName + ":" + std::to_string(lineNo) + ": " + why;
+      return false;
+    }
+    if (!tokens.empty()) script.commands.push_back(std::move(command));
+    if (end == text.size()) break;
+  }
+  *out = std::move(script);
+  return true;
+}
+
+bool LoadScriptFile(const std::string& path, Script* out, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    *error = path + ": cannot open the script";
+    return false;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return ParseScript(text.str(), path, out, error);
+}
+
+}  // namespace dev

@@ -1,0 +1,92 @@
+// The Pocket PC shell of the device, as the other parts and automation see it:
+// the navigation bar at the top of the screen (the foreground window's title,
+// the notification icons, the Done or close button) and the menu-bar band at
+// the bottom (the soft keys of the foreground window's menu bar), both device
+// windows ScaleByDpi(26) pixels high.
+//
+// Call everything with the device lock held.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "device/profile.h"
+#include "windef.h"
+
+namespace dev::shell {
+
+// Creates the two bars for the profile's screen and forgets every menu bar,
+// notification icon and full-screen dialog from before. Call after user and
+// controls have booted.
+void Boot(const Profile& profile);
+
+// (value * dpi + 48) / 96, as the platform scales a 96-dpi design size.
+int ScaleByDpi(int value, int dpi);
+// The height of each bar: ScaleByDpi(26) at the screen's dpi.
+int BarHeight();
+
+HWND NavigationBar();
+HWND MenuBand();
+
+// A notification icon as the shell keeps it.
+struct TrayIcon {
+  HWND window = nullptr;
+  unsigned id = 0;
+  unsigned flags = 0;  // NIF_* given so far
+  unsigned callbackMessage = 0;
+  HICON icon = nullptr;  // the shell's own copy
+  std::u16string tip;
+  RECT rect{};  // its place on the navigation bar, screen coordinates
+};
+// The icons in the order they were added (drawn right to left).
+std::vector<TrayIcon> TrayIcons();
+
+// What the navigation bar shows at its right end for the foreground window.
+enum class TitleButton { None, Done, Close, Cancel };
+
+struct NavigationView {
+  HWND foreground = nullptr;
+  std::u16string title;
+  TitleButton button = TitleButton::None;
+  RECT buttonRect{};  // screen coordinates; empty when there is no button
+};
+NavigationView Navigation();
+
+// A menu bar made by SHCreateMenuBar.
+struct MenuBarView {
+  HWND bar = nullptr;
+  HWND owner = nullptr;
+  unsigned resourceId = 0;
+  HINSTANCE instance = nullptr;
+  unsigned flags = 0;
+  HMENU menu = nullptr;  // loaded from the resource, null until menus load
+  std::vector<std::u16string> softKeys;  // left, right
+};
+std::optional<MenuBarView> MenuBarOf(HWND owner);
+// The soft keys the band shows now (those of the foreground window's bar).
+std::vector<std::u16string> SoftKeys();
+
+// Redraws the bars when what they show has changed (the foreground window,
+// its title, the icons). Automation calls it before it reads the screen.
+void UpdateBars();
+
+// Re-places the bars, the menu bars and every full-screen dialog for the
+// current screen size. The navigation bar calls it on WM_SETTINGCHANGE.
+void LayoutForScreen();
+
+// The playing time of a WAV file's bytes (RIFF/WAVE with a "fmt " and a
+// "data" chunk), rounded up to whole milliseconds; false when the bytes are
+// not such a file.
+bool WavLengthMs(std::string_view bytes, uint32_t* ms);
+
+// The sound playing now (asynchronously), "" when none.
+std::u16string PlayingSound();
+
+// The time a tap-and-hold must last to count as a gesture.
+constexpr uint32_t kHoldTimeMs = 500;
+constexpr uint32_t kLongHoldTimeMs = 1000;  // SHRG_LONGDELAY
+
+}  // namespace dev::shell
