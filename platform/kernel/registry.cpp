@@ -53,6 +53,7 @@ struct Registry {
   bool booted = false;
   bool readOnly = false;
   bool saveFailureReported = false;
+  bool unsaved = false;  // the last save failed
   std::string file;
   std::shared_ptr<Key> roots[kRootCount];
   HandleTable<std::shared_ptr<Key>> handles{HandleKind::Key};
@@ -470,14 +471,24 @@ bool SaveNow(Registry& r) {
 }
 
 // Changes stay in memory when the disk refuses them; the device says so
-// once on stderr rather than failing the program's call.
+// once on stderr rather than failing the program's call, and tries again at
+// the next change.
 void Save(Registry& r) {
   if (SaveNow(r)) {
+    r.unsaved = false;
     r.saveFailureReported = false;
-  } else if (!r.saveFailureReported) {
+    return;
+  }
+  r.unsaved = true;
+  if (!r.saveFailureReported) {
     r.saveFailureReported = true;
     fprintf(stderr, "registry: cannot save %s: %s\n", r.file.c_str(), strerror(errno));
   }
+}
+
+// Keys made volatile are never written, so changes inside them need no save.
+void SaveChange(Registry& r, const Key& changed) {
+  if (!changed.isVolatile) Save(r);
 }
 
 // Renames a corrupt file aside without overwriting an earlier one.
@@ -501,6 +512,7 @@ bool BootLocked(Registry& r, const std::string& dataDir, std::string* error) {
   r.file = dir + "/registry.txt";
   r.booted = true;
   r.saveFailureReported = false;
+  r.unsaved = false;
   Reset(r);
   std::ifstream in(r.file, std::ios::binary);
   if (!in) {
@@ -686,7 +698,7 @@ LONG RegCreateKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD, LPWSTR, DWORD dwOptions
     }
     key = next;
   }
-  if (created) Save(l.r);
+  if (created) SaveChange(l.r, *key);
   if (lpdwDisposition) *lpdwDisposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
   *phkResult = NewHandle(l.r, key);
   return ERROR_SUCCESS;
@@ -726,12 +738,14 @@ LONG RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD, DWORD dwType, const B
   if (l.r.readOnly) return ERROR_ACCESS_DENIED;
   std::string data = cbData ? std::string(reinterpret_cast<const char*>(lpData), cbData) : std::string();
   if (Value* v = FindValue(*key, lpValueName)) {
+    // Writing what is there already is no change: the file is not rewritten.
+    if (v->type == dwType && v->data == data && !l.r.unsaved) return ERROR_SUCCESS;
     v->type = dwType;
     v->data = std::move(data);
   } else {
     key->values.push_back(Value{lpValueName ? std::u16string(lpValueName) : std::u16string(), dwType, std::move(data)});
   }
-  Save(l.r);
+  SaveChange(l.r, *key);
   return ERROR_SUCCESS;
 }
 
@@ -743,7 +757,7 @@ LONG RegDeleteValueW(HKEY hKey, LPCWSTR lpValueName) {
   if (!v) return ERROR_FILE_NOT_FOUND;
   if (l.r.readOnly) return ERROR_ACCESS_DENIED;
   key->values.erase(key->values.begin() + (v - key->values.data()));
-  Save(l.r);
+  SaveChange(l.r, *key);
   return ERROR_SUCCESS;
 }
 
@@ -767,7 +781,7 @@ LONG RegDeleteKeyW(HKEY hKey, LPCWSTR lpSubKey) {
       break;
     }
   }
-  Save(l.r);
+  SaveChange(l.r, *key);
   return ERROR_SUCCESS;
 }
 

@@ -152,6 +152,28 @@ TEST_F(RegistryFile, ALeftoverTemporaryFileDoesNotSpoilTheSavedOne) {
   ExpectStored(HKEY_CURRENT_USER, {u"A", u"w", REG_DWORD, std::string("\x08\x00\x00\x00", 4)});
 }
 
+// When the new file cannot be written, the saved one stays exactly as it
+// was (never half-rewritten); the change is written with the next one.
+TEST_F(RegistryFile, ASaveThatCannotBeWrittenLeavesTheSavedFileWhole) {
+  ASSERT_TRUE(Boot());
+  Store(HKEY_CURRENT_USER, {u"A", u"v", REG_DWORD, std::string("\x07\x00\x00\x00", 4)});
+  const std::string saved = Read(File());
+  fs::create_directory(dir_ / "registry.txt.tmp");  // the temporary file cannot be made
+  testing::internal::CaptureStderr();
+  Store(HKEY_CURRENT_USER, {u"A", u"w", REG_DWORD, std::string("\x08\x00\x00\x00", 4)});
+  Store(HKEY_CURRENT_USER, {u"A", u"x", REG_DWORD, std::string("\x09\x00\x00\x00", 4)});
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot save"), std::string::npos);
+  EXPECT_EQ(Read(File()), saved);
+  ExpectStored(HKEY_CURRENT_USER, {u"A", u"w", REG_DWORD, std::string("\x08\x00\x00\x00", 4)});
+
+  fs::remove(dir_ / "registry.txt.tmp");
+  Store(HKEY_CURRENT_USER, {u"A", u"x", REG_DWORD, std::string("\x09\x00\x00\x00", 4)});  // same value again
+  std::string error;
+  ASSERT_TRUE(Boot(&error)) << error;
+  ExpectStored(HKEY_CURRENT_USER, {u"A", u"w", REG_DWORD, std::string("\x08\x00\x00\x00", 4)});
+  ExpectStored(HKEY_CURRENT_USER, {u"A", u"x", REG_DWORD, std::string("\x09\x00\x00\x00", 4)});
+}
+
 TEST_F(RegistryFile, AHandEditedFileWithCommentsAndCrLfLoads) {
   Write(File(),
         "# edited by hand\r\n; another comment\r\n\r\n[HKEY_CURRENT_USER\\Software\\Kelvarin\\Tolvane]\r\n"
