@@ -37,6 +37,39 @@ void LvItem::SetText(int subItem, std::u16string text) {
   texts[static_cast<size_t>(subItem)] = std::move(text);
 }
 
+bool LvItem::IsCallback(int subItem) const {
+  return subItem >= 0 && subItem < 32 && ((callbackTexts >> subItem) & 1u) != 0;
+}
+
+void LvItem::SetCallback(int subItem, bool callback) {
+  if (subItem < 0 || subItem >= 32) return;
+  if (callback)
+    callbackTexts |= 1u << subItem;
+  else
+    callbackTexts &= ~(1u << subItem);
+}
+
+void LvItem::InsertSubItem(int subItem) {
+  if (subItem < 0) return;
+  if (static_cast<size_t>(subItem) < texts.size()) texts.insert(texts.begin() + subItem, std::u16string());
+  if (subItem < 32) {
+    uint32_t low = subItem == 0 ? 0 : callbackTexts & ((1u << subItem) - 1);
+    uint32_t high = subItem == 0 ? callbackTexts : callbackTexts & ~((1u << subItem) - 1);
+    callbackTexts = low | (high << 1);
+  }
+}
+
+void LvItem::EraseSubItem(int subItem) {
+  if (subItem < 0) return;
+  if (static_cast<size_t>(subItem) < texts.size()) texts.erase(texts.begin() + subItem);
+  if (subItem < 32) {
+    uint32_t lowMask = subItem == 0 ? 0 : (1u << subItem) - 1;
+    uint32_t low = callbackTexts & lowMask;
+    uint32_t high = subItem == 31 ? 0 : (callbackTexts >> (subItem + 1)) << subItem;
+    callbackTexts = low | high;
+  }
+}
+
 int CompareItemText(const std::u16string& a, const std::u16string& b) {
   size_t n = std::min(a.size(), b.size());
   for (size_t i = 0; i < n; ++i) {

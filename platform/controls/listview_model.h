@@ -33,9 +33,16 @@ struct LvItem {
   UINT state = 0;
   int image = 0;
   int indent = 0;
+  // Bit n set: the text of sub-item n is asked from the owner (LPSTR_TEXTCALLBACKW).
+  uint32_t callbackTexts = 0;
 
   const std::u16string& Text(int subItem) const;
   void SetText(int subItem, std::u16string text);
+  bool IsCallback(int subItem) const;
+  void SetCallback(int subItem, bool callback);
+  // A column was inserted or deleted at `subItem`: the later texts move along.
+  void InsertSubItem(int subItem);
+  void EraseSubItem(int subItem);
 };
 
 // How the list keeps its rows ordered by text as they are inserted.

@@ -1,0 +1,117 @@
+// The list view control (SysListView32): its private record and the helpers
+// its files share. listview.cpp holds the window procedure and the item and
+// column messages, listview_paint.cpp the painting, listview_input.cpp taps,
+// keys and scrolling.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "commctrl.h"
+#include "controls/listview_layout.h"
+#include "controls/listview_model.h"
+
+namespace dev::controls {
+
+struct ListView {
+  HWND hwnd = nullptr;
+  HWND notify = nullptr;  // the parent at creation: receives every notification
+  HWND header = nullptr;
+  int id = 0;
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  bool destroyed = false;
+
+  ItemStore items;
+  std::vector<LvColumn> columns;
+  HIMAGELIST normalImages = nullptr, smallImages = nullptr, stateImages = nullptr;
+  UINT callbackMask = 0;
+  int selectionMark = -1;
+
+  COLORREF bkColor = 0, textColor = 0, textBkColor = 0;
+  HFONT font = nullptr;  // null: the system font
+  int version = 0;
+  bool redraw = true;
+
+  // Heights in pixels, recomputed when the font or the small image list changes.
+  int textHeight = 0;      // the font's cell height
+  int rowHeight = 1;
+  int headerHeight = 0;    // the header's height when it is shown
+  int measuredHeight = 0;  // the owner's answer to WM_MEASUREITEM, 0 when it gave none
+
+  int topIndex = 0;
+  int scrollX = 0;
+
+  // Input.
+  bool haveLastTap = false;
+  uint32_t lastTapTime = 0;
+  POINT lastTapPoint{};
+  int lastTapItem = -1;
+  bool ignoreButtonUp = false;  // the button-up that ends a hold or a double tap
+  bool clickPending = false;    // a tap on a row waits for its button-up (NM_CLICK)
+  int clickItem = -1, clickSubItem = 0;
+  POINT clickPoint{};
+  bool thumbDrag = false;
+  bool thumbVertical = false;
+  int thumbGrab = 0;  // pointer offset into the thumb when the drag began
+};
+
+// The record of a live list view window, or null.
+std::shared_ptr<ListView> FindListView(HWND hwnd);
+
+LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// ---- Geometry (listview.cpp) -------------------------------------------------
+
+bool ShowsHeader(const ListView& lv);
+LvMetrics Metrics(const ListView& lv);
+LvAreas Areas(const ListView& lv);
+LvPlacement Placement(const ListView& lv);
+int PageCount(const ListView& lv);
+// Keeps the scroll position within its limits and moves the header along.
+void ClampScroll(ListView& lv);
+void PlaceHeader(ListView& lv);
+void RecomputeHeights(ListView& lv);
+
+// ---- State and notifications (listview.cpp) ---------------------------------
+
+// WM_NOTIFY to the owner; the record may have been destroyed on return.
+LRESULT Notify(ListView& lv, NMHDR* header, UINT code);
+// Changes the state bits in `mask` of one item (or every item for -1) to
+// those of `state`, keeping single selection and the one focus, with
+// LVN_ITEMCHANGING / LVN_ITEMCHANGED for every item that changes.
+bool SetItemState(ListView& lv, int index, UINT state, UINT mask);
+// The text shown for an item's column, asking the owner for callback texts.
+std::u16string DisplayText(ListView& lv, int index, int subItem);
+void InvalidateAll(ListView& lv);
+void InvalidateItem(ListView& lv, int index);
+bool EnsureVisible(ListView& lv, int index, bool partialOk);
+void ScrollTo(ListView& lv, int topIndex, int scrollX);
+
+// ---- Painting (listview_paint.cpp) ---------------------------------------------
+
+void EraseBackground(ListView& lv, HDC dc);
+void Paint(ListView& lv, HDC dc, const RECT& paintRect);
+
+// ---- Input (listview_input.cpp) ---------------------------------------------------
+
+void OnButtonDown(ListView& lv, POINT pt, bool doubleClick);
+void OnButtonUp(ListView& lv, POINT pt);
+void OnMouseMove(ListView& lv, POINT pt);
+void OnKeyDown(ListView& lv, UINT vk);
+void OnScroll(ListView& lv, bool vertical, int code, int thumbPos);
+
+// ---- Header (header.cpp) --------------------------------------------------------
+
+LRESULT CALLBACK HeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// The header's height for a font whose cell is `textHeight` pixels high.
+int HeaderHeightFor(int textHeight);
+
+// ---- Shared sizes -------------------------------------------------------------------
+
+// A 96-dpi design size in device pixels.
+int ScaleSize(int value);
+// The cell height of `font` (null: the system font).
+int FontCellHeight(HFONT font);
+
+}  // namespace dev::controls
