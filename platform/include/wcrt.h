@@ -21,6 +21,11 @@
 //   fflush and the other stream calls are the host's.
 #pragma once
 
+// The host's wide headers come first: the standard library takes the
+// addresses of its own wcstol, vswprintf, ... and must see them before these
+// overloads exist.
+#include <cwchar>
+#include <cwctype>
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
