@@ -145,10 +145,7 @@ Binding& Bound() {
 
 }  // namespace
 
-State& S() {
-  static State state;
-  return state;
-}
+State gState;
 
 // ---- Shared helpers ---------------------------------------------------------
 
@@ -190,13 +187,6 @@ uint32_t GetError() {
 uint32_t& CurrentPermissions() {
   Thread* t = CurrentThread();
   return t ? t->permissions : Bound().permissions;
-}
-
-bool Value32(const void* h, uint32_t* out) {
-  uintptr_t v = reinterpret_cast<uintptr_t>(h);
-  if (v > 0xFFFFFFFFu) return false;
-  *out = static_cast<uint32_t>(v);
-  return true;
 }
 
 Process* ProcessFromHandle(uint32_t value, Process** ended) {

@@ -163,7 +163,8 @@ struct State {
   uint32_t bootGeneration = 0;
 };
 
-State& S();
+extern State gState;
+inline State& S() { return gState; }
 
 // Lookups (nullptr / 0 when absent or ended).
 Process* LiveProcess(uint32_t pid);
@@ -178,7 +179,12 @@ uint32_t& CurrentPermissions();
 
 // A HANDLE or HMODULE argument as a 32-bit value; false for values beyond
 // 32 bits (they name nothing on the device).
-bool Value32(const void* h, uint32_t* out);
+inline bool Value32(const void* h, uint32_t* out) {
+  uintptr_t v = reinterpret_cast<uintptr_t>(h);
+  if (v > 0xFFFFFFFFu) return false;
+  *out = static_cast<uint32_t>(v);
+  return true;
+}
 
 // Resolves a process given as an OpenProcess handle, a process ID or the
 // current-process pseudo-handle; `*ended` tells a known but ended process.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "device/core.h"
 #include "device/profile_parser.h"
@@ -274,6 +276,20 @@ TEST(DeviceFiles, AllParse) {
     ++seen;
   }
   EXPECT_GE(seen, 2u);
+}
+
+TEST(DeviceFiles, TheReadmeExampleParses) {
+  std::ifstream in(std::string(TLV_SOURCE_DIR) + "/devices/README.md");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string readme = text.str();
+  size_t example = readme.find("## Example");
+  ASSERT_NE(example, std::string::npos);
+  size_t begin = readme.find("```\n", example) + 4;
+  size_t end = readme.find("```", begin);
+  dev::Profile p = MustParse(readme.substr(begin, end - begin));
+  ASSERT_EQ(p.processes.size(), 2u);
+  EXPECT_EQ(p.processes[1].windows.at(0).hibernateFrees, 16u * 1024);
 }
 
 TEST(DeviceFiles, VgaAndHeavyAreWhatTheirNamesSay) {

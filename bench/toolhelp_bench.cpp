@@ -1,0 +1,81 @@
+// The bare toolhelp walk on the heavily loaded device: a process snapshot,
+// then for every process a heap-list snapshot and a walk of all its blocks.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "device/profile_parser.h"
+#include "kernel/kernel.h"
+#include "tlhelp32.h"
+#include "winbase.h"
+
+namespace {
+
+void BootHeavy() {
+  static bool booted = false;
+  if (booted) return;
+  dev::Profile profile;
+  std::string error;
+  if (!dev::LoadProfileFile(std::string(TLV_SOURCE_DIR) + "/devices/heavy.dev", &profile, &error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    std::exit(1);
+  }
+  dev::kernel::Boot(profile);
+  booted = true;
+}
+
+// Returns the number of blocks walked.
+uint64_t WalkEverything() {
+  uint64_t blocks = 0;
+  HANDLE processes = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS | TH32CS_SNAPNOHEAPS, 0);
+  PROCESSENTRY32 pe{};
+  pe.dwSize = 564;
+  for (BOOL p = Process32First(processes, &pe); p; p = Process32Next(processes, &pe)) {
+    HANDLE heaps = CreateToolhelp32Snapshot(TH32CS_SNAPHEAPLIST, pe.th32ProcessID);
+    HEAPLIST32 hl{};
+    hl.dwSize = 16;
+    HEAPENTRY32 he{};
+    he.dwSize = 36;
+    DWORD sum = 0;
+    for (BOOL l = Heap32ListFirst(heaps, &hl); l; l = Heap32ListNext(heaps, &hl)) {
+      for (BOOL b = Heap32First(heaps, &he, pe.th32ProcessID, hl.th32HeapID); b; b = Heap32Next(heaps, &he)) {
+        sum += he.dwBlockSize;
+        ++blocks;
+      }
+    }
+    benchmark::DoNotOptimize(sum);
+    CloseToolhelp32Snapshot(heaps);
+  }
+  CloseToolhelp32Snapshot(processes);
+  return blocks;
+}
+
+void BM_ToolhelpWalkHeavy(benchmark::State& state) {
+  BootHeavy();
+  uint64_t blocks = 0;
+  for (auto _ : state) blocks = WalkEverything();
+  state.counters["blocks"] = static_cast<double>(blocks);
+  state.counters["blocks/s"] =
+      benchmark::Counter(static_cast<double>(blocks), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_ToolhelpWalkHeavy)->Unit(benchmark::kMicrosecond);
+
+void BM_ProcessSnapshotHeavy(benchmark::State& state) {
+  BootHeavy();
+  for (auto _ : state) {
+    HANDLE processes = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS | TH32CS_SNAPNOHEAPS, 0);
+    PROCESSENTRY32 pe{};
+    pe.dwSize = 564;
+    int n = 0;
+    for (BOOL p = Process32First(processes, &pe); p; p = Process32Next(processes, &pe)) ++n;
+    benchmark::DoNotOptimize(n);
+    CloseToolhelp32Snapshot(processes);
+  }
+}
+BENCHMARK(BM_ProcessSnapshotHeavy)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
