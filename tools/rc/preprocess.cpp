@@ -349,6 +349,10 @@ class Preprocessor {
       file = rest.substr(open + 1, close - open - 1);
       angled = true;
     }
+    std::string lower;
+    for (char c : fs::path(file).filename().string())
+      lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (kSystemHeaders.count(lower)) return;  // built in; never read, even when a file of that name exists
     std::vector<std::string> dirs;
     if (!angled) dirs.push_back(baseDir);
     dirs.insert(dirs.end(), options_.includeDirs.begin(), options_.includeDirs.end());
@@ -361,9 +365,6 @@ class Preprocessor {
       Run(ReadFile(p.string()), p.string(), p.parent_path().string(), header);
       return;
     }
-    std::string lower;
-    for (char c : file) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (kSystemHeaders.count(lower)) return;
     throw Error(where, "cannot open include file '" + file + "'");
   }
 
