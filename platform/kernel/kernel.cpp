@@ -133,7 +133,6 @@ uint32_t AddProcess(const ProcessSpec& spec, bool isProgram) {
 
   uint32_t pid = p.id;
   s.processById[pid] = &p;
-  if (isProgram) s.programPid = pid;
   s.processes.push_back(std::move(owned));
   return pid;
 }
@@ -313,6 +312,20 @@ ProgramIds AddProgramProcess(const ProcessSpec& spec) {
   return ProgramIds{pid, p->threads.empty() ? 0 : p->threads.front()};
 }
 
+uint32_t StartProcess(const ProcessSpec& spec) {
+  uint32_t pid = AddProcess(spec, false);
+  Wake();
+  return pid;
+}
+
+Process* ProgramProcess() {
+  Process* current = CurrentProcess();
+  if (current && current->isProgram) return current;
+  for (auto it = S().processes.rbegin(); it != S().processes.rend(); ++it)
+    if ((*it)->isProgram && (*it)->alive) return it->get();
+  return nullptr;
+}
+
 void SetCurrentThread(uint32_t threadId) { Bound().threadId = threadId; }
 
 uint32_t CurrentThreadId() { return Bound().threadId; }
@@ -458,7 +471,8 @@ std::string DumpProcesses() {
     if (p.isProtected) out += " protected";
     out += " heaps " + std::to_string(p.heapCount) + " blocks " + std::to_string(p.blockCount) + " bytes " +
            std::to_string(p.heapBytes) + " free " + std::to_string(p.freeBytes) + " threads";
-    bool program = p.id == s.programPid;
+    auto found = s.processById.find(p.id);
+    bool program = found != s.processById.end() && found->second->isProgram;
     for (const ThreadInfo& t : p.threads) {
       out += " " + Hex8(t.id) + ":" + std::to_string(t.level);
       if (t.refusesPriority) out += "!";

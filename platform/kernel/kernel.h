@@ -39,7 +39,13 @@ struct ProgramIds {
 };
 // Adds the program's own process at the end of the process table (it appears
 // in every walk like the others). A spec without threads gets one at level 3.
+// A second instance of the program is a second such process; the program's
+// module handle (kProgramInstance) names the calling one's executable.
 ProgramIds AddProgramProcess(const ProcessSpec& spec);
+
+// Starts another process (a program that ShellExecuteEx runs): it joins the
+// end of the process table like the others. Returns its process ID.
+uint32_t StartProcess(const ProcessSpec& spec);
 
 // Binds the calling host thread to a device thread (thread_local). Drives
 // GetCurrentThreadId, GetCurrentProcessId, the last error and the permissions

@@ -142,7 +142,6 @@ struct State {
   std::unordered_map<uint32_t, uint32_t> heapOwner;                 // heap ID -> pid
   std::unordered_map<uint32_t, std::pair<uint32_t, size_t>> moduleById;  // module ID -> pid, index
   std::vector<uint32_t> profilePids;
-  uint32_t programPid = 0;
   uint32_t nextSlot = 1;
 
   std::map<std::u16string, Dll, std::less<>> dlls;  // by lower-case name
@@ -170,6 +169,8 @@ inline State& S() { return gState; }
 Process* LiveProcess(uint32_t pid);
 Thread* LiveThread(uint32_t tid);
 Process* CurrentProcess();
+// The program's process: the caller's when it is one, else the newest.
+Process* ProgramProcess();
 Thread* CurrentThread();
 
 // The calling device thread's last error and permission mask.

@@ -62,7 +62,7 @@ DWORD WINAPI GetModuleFileNameW(HMODULE hModule, LPWSTR lpFileName, DWORD nSize)
   if (v == 0) {
     p = CurrentProcess();
   } else if (v == dev::kProgramInstance) {
-    p = LiveProcess(s.programPid);
+    p = ProgramProcess();
   } else if (v != kCurrentProcessPseudo) {
     p = ProcessFromHandle(v, &ended);
   }
@@ -96,10 +96,9 @@ DWORD WINAPI GetModuleFileNameW(HMODULE hModule, LPWSTR lpFileName, DWORD nSize)
 }
 
 HMODULE WINAPI GetModuleHandleW(LPCWSTR lpModuleName) {
-  State& s = S();
   if (!lpModuleName) return dev::FromHandleValue<HMODULE>(dev::kProgramInstance);
   std::u16string key = DllKey(lpModuleName);
-  if (Process* program = LiveProcess(s.programPid); program && Lower(program->name) == key)
+  if (Process* program = ProgramProcess(); program && Lower(program->name) == key)
     return dev::FromHandleValue<HMODULE>(dev::kProgramInstance);
   if (Dll* d = KnownDll(key)) return dev::FromHandleValue<HMODULE>(d->handle);
   SetError(ERROR_MOD_NOT_FOUND);

@@ -181,6 +181,30 @@ TEST(Priorities, BadThreadsAndTheCurrentThreadPseudoHandle) {
   EXPECT_EQ(dev::kernel::MainThreadOf(program.processId), program.threadId);
 }
 
+TEST(Processes, StartedOnesAndASecondProgramJoinTheEndOfTheWalk) {
+  dev::kernel::ProgramIds first = Boot(kDevice);
+  dev::ProcessSpec mail;
+  mail.path = u"\\Windows\\pmail.exe";
+  uint32_t started = dev::kernel::StartProcess(mail);
+  dev::ProcessSpec second = ProgramSpec();
+  second.path = u"\\Storage Card\\tolvane.exe";
+  dev::kernel::ProgramIds again = dev::kernel::AddProgramProcess(second);
+  std::vector<PROCESSENTRY32> all = WalkProcesses();
+  ASSERT_EQ(all.size(), 6u);
+  EXPECT_EQ(std::u16string(all[4].szExeFile), u"pmail.exe");
+  EXPECT_EQ(all[4].th32ProcessID, started);
+  EXPECT_EQ(all[4].cntThreads, 0u);
+  EXPECT_EQ(all[5].th32ProcessID, again.processId);
+  // The program's module names the calling instance's executable.
+  WCHAR path[MAX_PATH];
+  GetModuleFileNameW(M(dev::kProgramInstance), path, MAX_PATH);
+  EXPECT_EQ(std::u16string(path), u"\\Program Files\\Tolvane\\tolvane.exe");
+  dev::kernel::SetCurrentThread(again.threadId);
+  GetModuleFileNameW(M(dev::kProgramInstance), path, MAX_PATH);
+  EXPECT_EQ(std::u16string(path), u"\\Storage Card\\tolvane.exe");
+  dev::kernel::SetCurrentThread(first.threadId);
+}
+
 TEST(LastError, IsKeptPerDeviceThread) {
   dev::kernel::ProgramIds program = Boot(kDevice);
   uint32_t other = dev::kernel::MainThreadOf(Pid(2));
