@@ -118,8 +118,8 @@ std::vector<IconImage> CompileIconSource(const std::string& text, const std::str
       inPalette = false;
       int width = 0, height = 0, colours = 0;
       char x = 0;
-      std::istringstream spec(line.substr(5));
-      if (!(spec >> width >> x >> height >> colours) || x != 'x')
+      std::istringstream header(line.substr(5));
+      if (!(header >> width >> x >> height >> colours) || x != 'x')
         throw Error(where, "expected 'image WIDTHxHEIGHT COLOURS'");
       if (width < 1 || width > 256 || height < 1 || height > 256)
         throw Error(where, "image size must be 1..256 pixels a side");
