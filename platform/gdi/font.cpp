@@ -1,0 +1,233 @@
+#include "gdi/font.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <tuple>
+
+namespace dev::gdi {
+
+namespace {
+
+constexpr const char* kFontDir = "/usr/share/fonts/truetype/dejavu/";
+
+enum FontFile {
+  kSans,
+  kSansBold,
+  kSansOblique,
+  kSansBoldOblique,
+  kSerif,
+  kSerifBold,
+  kSerifItalic,
+  kSerifBoldItalic,
+  kMono,
+  kMonoBold,
+  kMonoOblique,
+  kMonoBoldOblique,
+  kFileCount
+};
+
+constexpr const char* kFileNames[kFileCount] = {
+    "DejaVuSans.ttf",      "DejaVuSans-Bold.ttf",      "DejaVuSans-Oblique.ttf",      "DejaVuSans-BoldOblique.ttf",
+    "DejaVuSerif.ttf",     "DejaVuSerif-Bold.ttf",     "DejaVuSerif-Italic.ttf",      "DejaVuSerif-BoldItalic.ttf",
+    "DejaVuSansMono.ttf",  "DejaVuSansMono-Bold.ttf",  "DejaVuSansMono-Oblique.ttf",  "DejaVuSansMono-BoldOblique.ttf",
+};
+
+FT_Library Library() {
+  static FT_Library lib = [] {
+    FT_Library l = nullptr;
+    if (FT_Init_FreeType(&l) != 0) l = nullptr;
+    return l;
+  }();
+  return lib;
+}
+
+// Font files are read once and shared by every size made from them.
+const std::vector<uint8_t>& FileBytes(int file) {
+  static std::vector<uint8_t> bytes[kFileCount];
+  static bool tried[kFileCount];
+  if (!tried[file]) {
+    tried[file] = true;
+    std::ifstream in(std::string(kFontDir) + kFileNames[file], std::ios::binary);
+    bytes[file].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  return bytes[file];
+}
+
+bool FaceNameIs(const LOGFONTW& lf, const char* name) {
+  size_t i = 0;
+  for (; name[i]; ++i) {
+    if (i >= LF_FACESIZE) return false;
+    char16_t c = lf.lfFaceName[i];
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+    char n = name[i];
+    if (n >= 'A' && n <= 'Z') n = static_cast<char>(n - 'A' + 'a');
+    if (c != static_cast<char16_t>(n)) return false;
+  }
+  return i >= LF_FACESIZE || lf.lfFaceName[i] == 0;
+}
+
+// "Tahoma", "MS Shell Dlg" and every face we do not know are DejaVu Sans.
+int ChooseFile(const LOGFONTW& lf) {
+  int family = kSans;
+  if (FaceNameIs(lf, "Courier New") || FaceNameIs(lf, "Courier") || FaceNameIs(lf, "Lucida Console") ||
+      (lf.lfPitchAndFamily & 0x03) == FIXED_PITCH)
+    family = kMono;
+  else if (FaceNameIs(lf, "Times New Roman") || FaceNameIs(lf, "Times") || FaceNameIs(lf, "Georgia") ||
+           (lf.lfPitchAndFamily & 0xF0) == FF_ROMAN)
+    family = kSerif;
+  bool bold = lf.lfWeight >= FW_SEMIBOLD;
+  return family + (bold ? 1 : 0) + (lf.lfItalic ? 2 : 0);
+}
+
+}  // namespace
+
+FontFace* MakeFace(int file, int cell, int em64, bool aa) {
+  auto* f = new FontFace();
+  f->antialiased = aa;
+  const std::vector<uint8_t>& bytes = FileBytes(file);
+  FT_Face face = nullptr;
+  if (Library() && !bytes.empty() &&
+      FT_New_Memory_Face(Library(), bytes.data(), static_cast<FT_Long>(bytes.size()), 0, &face) == 0) {
+    FT_Set_Char_Size(face, 0, em64, 72, 72);
+    f->ftFace_ = face;
+  }
+  f->height = cell;
+  int winA = 1901, winD = 483, upem = 2048;
+  if (face) {
+    upem = face->units_per_EM;
+    auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    if (os2 && os2->usWinAscent + os2->usWinDescent > 0) {
+      winA = os2->usWinAscent;
+      winD = os2->usWinDescent;
+    } else {
+      winA = face->ascender;
+      winD = -face->descender;
+    }
+  }
+  f->ascent = static_cast<int>(std::lround(static_cast<double>(cell) * winA / (winA + winD)));
+  f->descent = cell - f->ascent;
+  f->internalLeading = std::max(0, cell - static_cast<int>(std::lround(em64 / 64.0)));
+  f->aveCharWidth = f->Advance(u'x');
+  f->maxCharWidth = face ? static_cast<int>(std::ceil((face->bbox.xMax - face->bbox.xMin) * (em64 / 64.0) / upem))
+                         : cell;
+  if (face && face->underline_position < 0)
+    f->underlinePos = std::max(1, static_cast<int>(std::lround(-face->underline_position * (em64 / 64.0) / upem)));
+  f->underlinePos = std::min(f->underlinePos, std::max(1, f->descent - 1));
+  f->lineThickness = std::max(1, static_cast<int>(std::lround(em64 / 64.0 / 14.0)));
+  return f;
+}
+
+FontFace::~FontFace() {
+  if (ftFace_) FT_Done_Face(static_cast<FT_Face>(ftFace_));
+}
+
+FontFace* FontFace::For(const LOGFONTW& lfIn, int dpi) {
+  LOGFONTW lf = lfIn;
+  if (lf.lfHeight == 0) lf.lfHeight = SystemLogFont(dpi).lfHeight;
+  int file = ChooseFile(lf);
+  const std::vector<uint8_t>& bytes = FileBytes(file);
+  int winA = 1901, winD = 483, upem = 2048;
+  // The size arithmetic needs the face's vertical metrics; DejaVu's are the
+  // defaults above, read from the file when it is there.
+  static int metrics[kFileCount][3];
+  if (!metrics[file][2]) {
+    metrics[file][0] = winA;
+    metrics[file][1] = winD;
+    metrics[file][2] = upem;
+    FT_Face face = nullptr;
+    if (Library() && !bytes.empty() &&
+        FT_New_Memory_Face(Library(), bytes.data(), static_cast<FT_Long>(bytes.size()), 0, &face) == 0) {
+      auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+      if (os2 && os2->usWinAscent + os2->usWinDescent > 0) {
+        metrics[file][0] = os2->usWinAscent;
+        metrics[file][1] = os2->usWinDescent;
+      }
+      metrics[file][2] = face->units_per_EM;
+      FT_Done_Face(face);
+    }
+  }
+  winA = metrics[file][0];
+  winD = metrics[file][1];
+  upem = metrics[file][2];
+
+  // A positive height is the cell (ascent + descent); a negative one is the
+  // em, the cell without its internal leading.
+  int cell;
+  int em64;
+  if (lf.lfHeight > 0) {
+    cell = lf.lfHeight;
+    em64 = static_cast<int>(std::lround(64.0 * cell * upem / (winA + winD)));
+  } else {
+    int em = -lf.lfHeight;
+    em64 = em * 64;
+    cell = static_cast<int>(std::lround(static_cast<double>(em) * (winA + winD) / upem));
+  }
+  cell = std::clamp(cell, 1, 2000);
+  em64 = std::clamp(em64, 64, 2000 * 64);
+  bool aa = lf.lfQuality == ANTIALIASED_QUALITY || lf.lfQuality == CLEARTYPE_QUALITY;
+
+  static std::map<std::tuple<int, int, int, bool>, std::unique_ptr<FontFace>> faces;
+  auto key = std::make_tuple(file, cell, em64, aa);
+  auto it = faces.find(key);
+  if (it != faces.end()) return it->second.get();
+  FontFace* f = MakeFace(file, cell, em64, aa);
+  faces.emplace(key, std::unique_ptr<FontFace>(f));
+  return f;
+}
+
+void FontFace::Load(char16_t c, Glyph* g) {
+  g->loaded = true;
+  // Control characters take no room and show nothing.
+  if (c < 0x20 || c == 0x7F) return;
+  auto* face = static_cast<FT_Face>(ftFace_);
+  if (!face) {
+    g->advance = std::max(1, height / 2);
+    return;
+  }
+  FT_Int32 flags = FT_LOAD_RENDER | (antialiased ? FT_LOAD_TARGET_NORMAL : (FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME));
+  if (FT_Load_Char(face, c, flags) != 0) {
+    g->advance = std::max(1, height / 2);
+    return;
+  }
+  FT_GlyphSlot slot = face->glyph;
+  g->advance = static_cast<int>((slot->advance.x + 32) >> 6);
+  const FT_Bitmap& bm = slot->bitmap;
+  g->left = slot->bitmap_left;
+  g->top = slot->bitmap_top;
+  g->width = static_cast<int>(bm.width);
+  g->height = static_cast<int>(bm.rows);
+  g->offset = static_cast<uint32_t>(store_.size());
+  store_.resize(store_.size() + static_cast<size_t>(g->width) * g->height);
+  uint8_t* out = store_.data() + g->offset;
+  for (int y = 0; y < g->height; ++y) {
+    const unsigned char* row = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch;
+    for (int x = 0; x < g->width; ++x) {
+      uint8_t v;
+      if (bm.pixel_mode == FT_PIXEL_MODE_MONO)
+        v = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
+      else
+        v = row[x];
+      out[static_cast<size_t>(y) * g->width + x] = v;
+    }
+  }
+}
+
+LOGFONTW SystemLogFont(int dpi) {
+  LOGFONTW lf{};
+  lf.lfHeight = -((9 * dpi + 36) / 72);
+  lf.lfWeight = FW_NORMAL;
+  const char16_t name[] = u"Tahoma";
+  std::copy(std::begin(name), std::end(name), lf.lfFaceName);
+  return lf;
+}
+
+}  // namespace dev::gdi
