@@ -14,7 +14,8 @@ using namespace dev::kernel;
 DWORD WINAPI GetTickCount(void) { return dev::NowMs(); }
 
 // Sleep follows the device clock: in manual mode the automation's wait for
-// idle lets the time pass.
+// idle lets the time pass. Only the user-interface thread can wait; on any
+// other thread Sleep returns at once.
 void WINAPI Sleep(DWORD dwMilliseconds) {
   if (dwMilliseconds == 0 || !dev::IsUiThread()) return;
   std::optional<uint32_t> deadline;
