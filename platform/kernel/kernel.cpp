@@ -74,21 +74,21 @@ uint32_t NewHeapId(const std::vector<Block>& blocks) {
   return 0;
 }
 
-uint32_t AddProcess(const ProcessSpec& spec, bool isProgram) {
+uint32_t AddProcess(const ProcessSpec& desc, bool isProgram) {
   State& s = S();
   auto owned = std::make_unique<Process>();
   Process& p = *owned;
-  p.path = spec.path;
-  p.name = spec.name.empty() ? FileNameOf(spec.path) : spec.name;
-  p.pathUnavailable = spec.pathUnavailable;
-  p.isProtected = spec.isProtected;
+  p.path = desc.path;
+  p.name = desc.name.empty() ? FileNameOf(desc.path) : desc.name;
+  p.pathUnavailable = desc.pathUnavailable;
+  p.isProtected = desc.isProtected;
   p.isProgram = isProgram;
-  p.compactFrees = spec.compactFrees;
+  p.compactFrees = desc.compactFrees;
   p.slot = s.nextSlot++;
   p.accessKey = p.slot <= 32 ? 1u << (p.slot - 1) : 0;
   p.id = NewId();
 
-  for (const HeapSpec& hs : spec.heaps) {
+  for (const HeapSpec& hs : desc.heaps) {
     auto blocks = std::make_shared<std::vector<Block>>();
     blocks->reserve(hs.blocks.size());
     for (const HeapBlockSpec& b : hs.blocks) blocks->push_back(Block{b.size, b.free});
@@ -105,7 +105,7 @@ uint32_t AddProcess(const ProcessSpec& spec, bool isProgram) {
     p.heaps.push_back(Heap{id, std::move(blocks)});
   }
 
-  std::vector<ThreadSpec> threads = spec.threads;
+  std::vector<ThreadSpec> threads = desc.threads;
   if (isProgram && threads.empty()) threads.push_back(ThreadSpec{});
   for (const ThreadSpec& ts : threads) {
     Thread t;
@@ -118,7 +118,7 @@ uint32_t AddProcess(const ProcessSpec& spec, bool isProgram) {
     s.threads[t.id] = t;
   }
 
-  for (const ModuleSpec& ms : spec.modules) {
+  for (const ModuleSpec& ms : desc.modules) {
     Module m;
     m.name = ms.name.empty() ? FileNameOf(ms.path) : ms.name;
     std::u16string path = ms.path.empty() ? u"\\Windows\\" + m.name : ms.path;
@@ -306,14 +306,14 @@ void Boot(const Profile& profile) {
   for (const ProcessSpec& ps : profile.processes) s.profilePids.push_back(AddProcess(ps, false));
 }
 
-ProgramIds AddProgramProcess(const ProcessSpec& spec) {
-  uint32_t pid = AddProcess(spec, true);
+ProgramIds AddProgramProcess(const ProcessSpec& desc) {
+  uint32_t pid = AddProcess(desc, true);
   Process* p = S().processById[pid];
   return ProgramIds{pid, p->threads.empty() ? 0 : p->threads.front()};
 }
 
-uint32_t StartProcess(const ProcessSpec& spec) {
-  uint32_t pid = AddProcess(spec, false);
+uint32_t StartProcess(const ProcessSpec& desc) {
+  uint32_t pid = AddProcess(desc, false);
   Wake();
   return pid;
 }

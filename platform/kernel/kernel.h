@@ -38,14 +38,14 @@ struct ProgramIds {
   uint32_t threadId = 0;  // the first thread: the one that runs WinMain
 };
 // Adds the program's own process at the end of the process table (it appears
-// in every walk like the others). A spec without threads gets one at level 3.
+// in every walk like the others). A process given without threads gets one at level 3.
 // A second instance of the program is a second such process; the program's
 // module handle (kProgramInstance) names the calling one's executable.
-ProgramIds AddProgramProcess(const ProcessSpec& spec);
+ProgramIds AddProgramProcess(const ProcessSpec& desc);
 
 // Starts another process (a program that ShellExecuteEx runs): it joins the
 // end of the process table like the others. Returns its process ID.
-uint32_t StartProcess(const ProcessSpec& spec);
+uint32_t StartProcess(const ProcessSpec& desc);
 
 // Binds the calling host thread to a device thread (thread_local). Drives
 // GetCurrentThreadId, GetCurrentProcessId, the last error and the permissions

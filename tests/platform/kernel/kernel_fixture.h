@@ -34,12 +34,12 @@ inline dev::Profile Parse(std::string_view text) {
 
 // The program's own process: one heap of 1000 bytes, one thread at level 3.
 inline dev::ProcessSpec ProgramSpec() {
-  dev::ProcessSpec spec;
-  spec.name = u"tolvane.exe";
-  spec.path = u"\\Program Files\\Tolvane\\tolvane.exe";
-  spec.heaps.push_back(dev::HeapSpec{0, {dev::HeapBlockSpec{1000, false}}});
-  spec.threads.push_back(dev::ThreadSpec{});
-  return spec;
+  dev::ProcessSpec desc;
+  desc.name = u"tolvane.exe";
+  desc.path = u"\\Program Files\\Tolvane\\tolvane.exe";
+  desc.heaps.push_back(dev::HeapSpec{0, {dev::HeapBlockSpec{1000, false}}});
+  desc.threads.push_back(dev::ThreadSpec{});
+  return desc;
 }
 
 // Boots from profile text, adds the program's process and binds this thread
