@@ -7,7 +7,7 @@ namespace dev::gdi {
 
 void Boot(const Profile& profile) {
   int w = profile.screenWidth, h = profile.screenHeight;
-  if (profile.landscape && w < h) std::swap(w, h);
+  if (profile.landscape != (w > h)) std::swap(w, h);
   ResetState(w, h, profile.dpi);
 }
 

@@ -66,8 +66,9 @@ bool WritePng(const Surface& surface, const std::string& path, std::string* erro
 struct ObjectCounts {
   int fonts = 0, pens = 0, brushes = 0, bitmaps = 0, icons = 0, dcs = 0;
 };
-// Objects the program (or a part) created and has not deleted; stock objects
-// and system-colour brushes are not counted.
+// Objects created and not yet deleted, by kind. Stock objects, system-colour
+// brushes, shared system icons and the device's own icons (CreateIconFromSpec)
+// are not counted; every live DC is, window DCs from GetDC included.
 ObjectCounts LiveObjects();
 
 // Icons destroyed twice or used after they were destroyed (each also reported

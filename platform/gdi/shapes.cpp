@@ -70,6 +70,17 @@ RECT Shrink(RECT r, UINT sides) {
   return r;
 }
 
+// A hollow brush paints nothing and is no error.
+bool IsNullBrush(HBRUSH brush) {
+  GdiObject* o = FindObject(HandleValue(brush), ObjKind::Brush);
+  return o && o->style == BS_NULL;
+}
+
+int BadBrush(const RECT* rect) {
+  SetError(rect ? ERROR_INVALID_HANDLE : ERROR_INVALID_PARAMETER);
+  return 0;
+}
+
 uint32_t SysPx(int index) { return ToPixel(GetSysColor(index)); }
 
 Color16 VertexColor(const TRIVERTEX& v) { return Color16{v.Red, v.Green, v.Blue}; }
@@ -220,10 +231,7 @@ int WINAPI FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
   Target t;
   if (!MakeTarget(hDC, &t)) return 0;
   uint32_t px;
-  if (!lprc || !BrushColor(hbr, &px)) {
-    SetError(lprc ? ERROR_INVALID_HANDLE : ERROR_INVALID_PARAMETER);
-    return 0;
-  }
+  if (!lprc || !BrushColor(hbr, &px)) return IsNullBrush(hbr) && lprc ? 1 : BadBrush(lprc);
   FillRectPx(*t.s, ToSurface(t, *lprc), t.clip, px);
   return 1;
 }
@@ -232,10 +240,7 @@ int WINAPI FrameRect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
   Target t;
   if (!MakeTarget(hDC, &t)) return 0;
   uint32_t px;
-  if (!lprc || !BrushColor(hbr, &px)) {
-    SetError(lprc ? ERROR_INVALID_HANDLE : ERROR_INVALID_PARAMETER);
-    return 0;
-  }
+  if (!lprc || !BrushColor(hbr, &px)) return IsNullBrush(hbr) && lprc ? 1 : BadBrush(lprc);
   RECT r = ToSurface(t, *lprc);
   if (IsEmpty(r)) return 1;
   FillRectPx(*t.s, RECT{r.left, r.top, r.right, r.top + 1}, t.clip, px);

@@ -259,6 +259,11 @@ typedef struct _GRADIENT_TRIANGLE {
 #define GRADIENT_FILL_RECT_V 0x00000001
 #define GRADIENT_FILL_TRIANGLE 0x00000002
 
+// Rectangles fill from the vertex on their left (top) edge to the other one.
+// Each 16-bit channel of the pixel i steps from the edge, over n pixels, is
+// c0 + (c1 - c0) * i / n truncated toward zero, and the pixel's 8-bit colour
+// is that channel shifted right by 8: the first column (row) has exactly the
+// first vertex's colour, the last one stops a step short of the second's.
 BOOL WINAPI GradientFill(HDC hdc, PTRIVERTEX pVertex, ULONG dwNumVertex, PVOID pMesh, ULONG dwNumMesh,
                          ULONG dwMode);
 
@@ -325,6 +330,8 @@ typedef struct tagBITMAPINFO {
 // top-down) whatever depth they are asked for.
 HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int nWidth, int nHeight);
 HBITMAP WINAPI CreateBitmap(int nWidth, int nHeight, UINT cPlanes, UINT cBitsPerPel, const void* lpvBits);
+// Only 32-bit BI_RGB sections with rows top-down (negative biHeight): the
+// bits are the bitmap's own pixels.
 HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT iUsage, void** ppvBits, HANDLE hSection,
                                 DWORD dwOffset);
 

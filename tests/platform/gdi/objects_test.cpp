@@ -50,7 +50,7 @@ TEST_F(Objects, StaleAndWrongKindHandlesFail) {
   EXPECT_NE(again, pen) << "a reused slot gets a new handle";
   RECT r{0, 0, 4, 4};
   EXPECT_EQ(FillRect(dc, &r, reinterpret_cast<HBRUSH>(again)), 0) << "a pen is no brush";
-  EXPECT_EQ(FillRect(dc, &r, reinterpret_cast<HBRUSH>(GetStockObject(NULL_BRUSH))), 0);
+  EXPECT_NE(FillRect(dc, &r, reinterpret_cast<HBRUSH>(GetStockObject(NULL_BRUSH))), 0) << "hollow: paints nothing";
   EXPECT_EQ(gditest::InkBox(surface, kBack).right, 0);
 
   HDC mem = CreateCompatibleDC(dc);
