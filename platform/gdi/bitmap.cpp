@@ -16,7 +16,7 @@ HBITMAP AddBitmap(int w, int h, int bitsPixel) {
   o.bits = std::make_unique<Surface>();
   o.bits->Resize(w, h, 0);
   o.bitsPixel = bitsPixel;
-  return FromHandleValue<HBITMAP>(S().objects.Add(std::move(o)));
+  return FromHandleValue<HBITMAP>(AddTo(S().objects, std::move(o)));
 }
 
 bool UsesSource(DWORD rop) {
@@ -118,7 +118,7 @@ HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int nWidth, int nHeight) {
     SetError(ERROR_INVALID_HANDLE);
     return NULL;
   }
-  if (nWidth < 0 || nHeight < 0 || static_cast<int64_t>(nWidth) * nHeight > (1 << 26)) {
+  if (nWidth < 0 || nHeight < 0 || static_cast<int64_t>(nWidth) * nHeight > (1 << 24)) {
     SetError(ERROR_INVALID_PARAMETER);
     return NULL;
   }
@@ -128,13 +128,13 @@ HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int nWidth, int nHeight) {
 }
 
 HBITMAP WINAPI CreateBitmap(int nWidth, int nHeight, UINT cPlanes, UINT cBitsPerPel, const void* lpvBits) {
-  if (nWidth <= 0 || nHeight <= 0 || cPlanes != 1 || static_cast<int64_t>(nWidth) * nHeight > (1 << 26) ||
+  if (nWidth <= 0 || nHeight <= 0 || cPlanes != 1 || static_cast<int64_t>(nWidth) * nHeight > (1 << 24) ||
       (cBitsPerPel != 1 && cBitsPerPel != 24 && cBitsPerPel != 32)) {
     SetError(ERROR_INVALID_PARAMETER);
     return NULL;
   }
   HBITMAP h = AddBitmap(nWidth, nHeight, static_cast<int>(cBitsPerPel));
-  if (!lpvBits) return h;
+  if (!h || !lpvBits) return h;
   Surface& s = *FindObject(HandleValue(h), ObjKind::Bitmap)->bits;
   auto* in = static_cast<const uint8_t*>(lpvBits);
   // Rows are padded to 16 bits, top row first; 1 is white in a monochrome bitmap.
@@ -161,12 +161,12 @@ HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT iUsage, vo
   (void)dwOffset;
   if (!pbmi || iUsage != DIB_RGB_COLORS || hSection || pbmi->bmiHeader.biBitCount != 32 ||
       pbmi->bmiHeader.biCompression != BI_RGB || pbmi->bmiHeader.biWidth <= 0 || pbmi->bmiHeader.biHeight >= 0 ||
-      static_cast<int64_t>(pbmi->bmiHeader.biWidth) * -static_cast<int64_t>(pbmi->bmiHeader.biHeight) > (1 << 26)) {
+      static_cast<int64_t>(pbmi->bmiHeader.biWidth) * -static_cast<int64_t>(pbmi->bmiHeader.biHeight) > (1 << 24)) {
     SetError(ERROR_INVALID_PARAMETER);
     return NULL;
   }
   HBITMAP h = AddBitmap(pbmi->bmiHeader.biWidth, -pbmi->bmiHeader.biHeight, 32);
-  if (ppvBits) *ppvBits = FindObject(HandleValue(h), ObjKind::Bitmap)->bits->pixels.data();
+  if (h && ppvBits) *ppvBits = FindObject(HandleValue(h), ObjKind::Bitmap)->bits->pixels.data();
   return h;
 }
 

@@ -33,7 +33,7 @@ HDC CreateSurfaceDC(Surface* surface, POINT origin, RECT clip) {
   dc.origin = origin;
   dc.baseClip = clip;
   SelectDefaults(dc);
-  return FromHandleValue<HDC>(S().dcs.Add(std::move(dc)));
+  return FromHandleValue<HDC>(AddTo(S().dcs, std::move(dc)));
 }
 
 void ReleaseSurfaceDC(HDC hdc) {
@@ -78,7 +78,7 @@ HDC WINAPI CreateCompatibleDC(HDC hdc) {
   dc.st.bitmap = S().stockBitmap;
   dc.surface = bmp->bits.get();
   dc.baseClip = SurfaceBounds(*dc.surface);
-  return FromHandleValue<HDC>(S().dcs.Add(std::move(dc)));
+  return FromHandleValue<HDC>(AddTo(S().dcs, std::move(dc)));
 }
 
 BOOL WINAPI DeleteDC(HDC hdc) {

@@ -65,11 +65,14 @@ bool WritePng(const Surface& surface, const std::string& path, std::string* erro
 
 struct ObjectCounts {
   int fonts = 0, pens = 0, brushes = 0, bitmaps = 0, icons = 0, dcs = 0;
+  bool operator==(const ObjectCounts&) const = default;
 };
 // Objects created and not yet deleted, by kind. Stock objects, system-colour
 // brushes, shared system icons and the device's own icons (CreateIconFromSpec)
 // are not counted; every live DC is, window DCs from GetDC included.
 ObjectCounts LiveObjects();
+// "fonts 2, pens 1, brushes 4, bitmaps 0, icons 3, dcs 1"
+std::string Describe(const ObjectCounts& counts);
 
 // Icons destroyed twice or used after they were destroyed (each also reported
 // on stderr with its handle in debug builds).

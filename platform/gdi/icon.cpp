@@ -128,8 +128,8 @@ IconObject ToObject(const IconImage& img, IconOwner owner) {
 }  // namespace
 
 uint32_t AddIcon(IconObject icon) {
-  uint32_t v = S().icons.Add(std::move(icon));
-  S().destroyedIcons.erase(v);
+  uint32_t v = AddTo(S().icons, std::move(icon));
+  if (v) S().destroyedIcons.erase(v);
   return v;
 }
 
@@ -301,6 +301,11 @@ BOOL WINAPI GetIconInfo(HICON hIcon, PICONINFO piconinfo) {
   // The caller owns the two bitmaps made here.
   HBITMAP maskBmp = CreateBitmap(o->width, o->height, 1, 1, NULL);
   HBITMAP colorBmp = CreateBitmap(o->width, o->height, 1, 32, NULL);
+  if (!maskBmp || !colorBmp) {
+    DeleteObject(maskBmp);
+    DeleteObject(colorBmp);
+    return FALSE;
+  }
   Surface& m = *FindObject(HandleValue(maskBmp), ObjKind::Bitmap)->bits;
   Surface& c = *FindObject(HandleValue(colorBmp), ObjKind::Bitmap)->bits;
   for (size_t i = 0; i < o->mask.size(); ++i) m.pixels[i] = o->mask[i] ? 0xFFFFFF : 0;

@@ -135,7 +135,7 @@ HANDLE LoadBitmapImage(HINSTANCE hinst, LPCWSTR name, int cx, int cy) {
     o.bits->height = h;
     o.bits->pixels = std::move(img.color);
   }
-  return FromHandleValue<HANDLE>(S().objects.Add(std::move(o)));
+  return FromHandleValue<HANDLE>(AddTo(S().objects, std::move(o)));
 }
 
 bool SamePath(std::u16string_view a, std::u16string_view b) {

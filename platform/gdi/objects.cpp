@@ -2,6 +2,7 @@
 // on any kind (SelectObject, DeleteObject, GetObjectW).
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "gdi/font.h"
 #include "gdi/objects.h"
@@ -193,6 +194,12 @@ ObjectCounts LiveObjects() {
   return c;
 }
 
+std::string Describe(const ObjectCounts& c) {
+  return "fonts " + std::to_string(c.fonts) + ", pens " + std::to_string(c.pens) + ", brushes " +
+         std::to_string(c.brushes) + ", bitmaps " + std::to_string(c.bitmaps) + ", icons " + std::to_string(c.icons) +
+         ", dcs " + std::to_string(c.dcs);
+}
+
 }  // namespace dev::gdi
 
 using namespace dev;
@@ -207,7 +214,7 @@ HGDIOBJ WINAPI GetStockObject(int fnObject) {
 }
 
 HBRUSH WINAPI CreateSolidBrush(COLORREF crColor) {
-  return FromHandleValue<HBRUSH>(S().objects.Add(MakeBrush(BS_SOLID, crColor)));
+  return FromHandleValue<HBRUSH>(AddTo(S().objects, MakeBrush(BS_SOLID, crColor)));
 }
 
 HBRUSH WINAPI CreateBrushIndirect(const LOGBRUSH* lplb) {
@@ -215,7 +222,7 @@ HBRUSH WINAPI CreateBrushIndirect(const LOGBRUSH* lplb) {
     SetError(ERROR_INVALID_PARAMETER);
     return NULL;
   }
-  return FromHandleValue<HBRUSH>(S().objects.Add(MakeBrush(static_cast<int>(lplb->lbStyle), lplb->lbColor)));
+  return FromHandleValue<HBRUSH>(AddTo(S().objects, MakeBrush(static_cast<int>(lplb->lbStyle), lplb->lbColor)));
 }
 
 HPEN WINAPI CreatePen(int fnPenStyle, int nWidth, COLORREF crColor) {
@@ -225,7 +232,7 @@ HPEN WINAPI CreatePen(int fnPenStyle, int nWidth, COLORREF crColor) {
   }
   // Wide dashed pens do not exist on the platform: they draw solid.
   if (fnPenStyle == PS_DASH && nWidth > 1) fnPenStyle = PS_SOLID;
-  return FromHandleValue<HPEN>(S().objects.Add(MakePen(fnPenStyle, nWidth, crColor)));
+  return FromHandleValue<HPEN>(AddTo(S().objects, MakePen(fnPenStyle, nWidth, crColor)));
 }
 
 HPEN WINAPI CreatePenIndirect(const LOGPEN* lplgpn) {

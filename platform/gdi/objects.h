@@ -13,7 +13,7 @@
 #include "device/handles.h"
 #include "gdi/gdi.h"
 #include "gdi/raster.h"
-#include "wingdi.h"
+#include "windows.h"
 
 namespace dev::gdi {
 
@@ -85,6 +85,19 @@ struct State {
   Surface screen;
 };
 
+// Tables hold at most this many live entries; past it creation fails with
+// ERROR_NOT_ENOUGH_MEMORY, as the platform's GDI runs out.
+constexpr size_t kMaxObjects = 65000;
+void SetError(DWORD code);
+template <class T>
+uint32_t AddTo(HandleTable<T>& table, T item) {
+  if (table.LiveCount() >= kMaxObjects) {
+    SetError(ERROR_NOT_ENOUGH_MEMORY);
+    return 0;
+  }
+  return table.Add(std::move(item));
+}
+
 // The part's state, made with defaults (240x320 at 96 dpi) on first use.
 State& S();
 void ResetState(int width, int height, int dpi);
@@ -123,7 +136,7 @@ void MakeStockObjects(State& st);
 void ResetSysColors(State& st);
 void MakeSystemIcons(State& st);
 
-uint32_t AddIcon(IconObject icon);
+uint32_t AddIcon(IconObject icon);  // 0 when the table is full
 // An icon like CreateIconFromSpec's that the program owns (ExtractIconExW).
 HICON CreateProgramIconFromSpec(const IconSpec& spec, int size);
 // IDI_APPLICATION + which, shared.

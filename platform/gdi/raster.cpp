@@ -152,8 +152,15 @@ void LinePx(Surface& s, int x0, int y0, int x1, int y1, const RECT& clip, const 
     return;
   }
 
+  // A line whose box (widened by the pen) misses the clip draws nothing.
+  RECT box{std::min(x0, x1) - width, std::min(y0, y1) - width, std::max(x0, x1) + width + 1,
+           std::max(y0, y1) + width + 1};
+  if (IsEmpty(Intersect(box, vis))) {
+    if (dashPhase) *dashPhase = phase + steps;
+    return;
+  }
   int x = x0, y = y0;
-  int err = xMajor ? 2 * dy - dx : 2 * dx - dy;
+  int64_t err = xMajor ? 2 * int64_t{dy} - dx : 2 * int64_t{dx} - dy;
   for (int i = 0; i < steps; ++i, ++phase) {
     if (!pen.dashed || (phase % kDashPeriod) < kDashOn) {
       for (int k = 0; k < width; ++k) {
@@ -166,16 +173,16 @@ void LinePx(Surface& s, int x0, int y0, int x1, int y1, const RECT& clip, const 
       x += sx;
       if (err > 0) {
         y += sy;
-        err -= 2 * dx;
+        err -= 2 * int64_t{dx};
       }
-      err += 2 * dy;
+      err += 2 * int64_t{dy};
     } else {
       y += sy;
       if (err > 0) {
         x += sx;
-        err -= 2 * dy;
+        err -= 2 * int64_t{dy};
       }
-      err += 2 * dx;
+      err += 2 * int64_t{dx};
     }
   }
   if (dashPhase) *dashPhase = phase;

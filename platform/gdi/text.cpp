@@ -203,7 +203,7 @@ HFONT WINAPI CreateFontIndirectW(const LOGFONTW* lplf) {
   o.kind = ObjKind::Font;
   o.logFont = *lplf;
   o.face = FontFace::For(*lplf, S().dpi);
-  return FromHandleValue<HFONT>(S().objects.Add(std::move(o)));
+  return FromHandleValue<HFONT>(AddTo(S().objects, std::move(o)));
 }
 
 BOOL WINAPI GetTextMetricsW(HDC hdc, LPTEXTMETRICW lptm) {

@@ -1,5 +1,7 @@
 // Drawing objects: live counts, stock objects, selection and deletion, stale
 // handles, system colours and device capabilities.
+#include <vector>
+
 #include "gdi_fixture.h"
 
 namespace {
@@ -33,9 +35,8 @@ TEST_F(Objects, LiveCountsFollowCreationAndDeletion) {
 
   for (HGDIOBJ o : {HGDIOBJ(font), HGDIOBJ(pen), HGDIOBJ(brush), HGDIOBJ(bmp)}) EXPECT_TRUE(DeleteObject(o));
   EXPECT_TRUE(DeleteDC(mem));
-  c = LiveObjects();
-  EXPECT_EQ(c.fonts + c.pens + c.brushes + c.bitmaps, 0);
-  EXPECT_EQ(c.dcs, 1);
+  EXPECT_EQ(LiveObjects(), before) << dev::gdi::Describe(LiveObjects());
+  EXPECT_EQ(dev::gdi::Describe(before), "fonts 0, pens 0, brushes 0, bitmaps 0, icons 0, dcs 1");
 }
 
 TEST_F(Objects, StaleAndWrongKindHandlesFail) {
@@ -58,6 +59,25 @@ TEST_F(Objects, StaleAndWrongKindHandlesFail) {
   EXPECT_FALSE(DeleteDC(mem));
   EXPECT_FALSE(Rectangle(mem, 0, 0, 2, 2));
   EXPECT_EQ(SetTextColor(mem, 0), CLR_INVALID);
+}
+
+// A program that leaks runs out of objects: creation fails cleanly and every
+// handle already given out keeps working.
+TEST_F(Objects, ExhaustedTablesFailCreationWithoutReusingHandles) {
+  std::vector<HBRUSH> brushes;
+  HBRUSH b;
+  while ((b = CreateSolidBrush(RGB(1, 2, 3))) != NULL) {
+    brushes.push_back(b);
+    ASSERT_LT(brushes.size(), 100000u);
+  }
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY));
+  EXPECT_EQ(CreatePen(PS_SOLID, 1, 0), nullptr) << "pens, brushes, fonts and bitmaps share one table";
+  EXPECT_GT(brushes.size(), 60000u);
+  RECT r{0, 0, 2, 2};
+  EXPECT_NE(FillRect(dc, &r, brushes.front()), 0);
+  EXPECT_NE(FillRect(dc, &r, brushes.back()), 0);
+  ASSERT_TRUE(DeleteObject(brushes.back()));
+  EXPECT_NE(CreateSolidBrush(RGB(1, 2, 3)), nullptr);
 }
 
 TEST_F(Objects, SelectedObjectsCannotBeDeletedUntilTheDcLetsGo) {
