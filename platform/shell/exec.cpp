@@ -91,7 +91,7 @@ BOOL ShellExecuteEx(LPSHELLEXECUTEINFO info) {
   if (EndsWithExe(path)) {
     for (const kernel::ProcessInfo& p : kernel::Processes())
       if (p.alive && SamePath(p.path, path)) pid = p.id;
-    if (!pid) pid = kernel::AddProgramProcess(SpecFor(path)).processId;
+    if (!pid) pid = kernel::StartProcess(SpecFor(path));
   }
   info->hInstApp = FromHandleValue<HINSTANCE>(33);  // above 32: success
   if ((info->fMask & SEE_MASK_NOCLOSEPROCESS) && pid) info->hProcess = OpenProcess(PROCESS_ALL_ACCESS, FALSE, pid);

@@ -1,0 +1,128 @@
+// The launcher end to end on the test program: headless output and exit
+// codes, scripts that pass and fail, and bad input reported before the start.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "device/launcher.h"
+#include "test_program.h"
+
+namespace dev {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int code = -1;
+  std::string out, err;
+};
+
+class LauncherRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(::testing::TempDir()) / ("launcher_" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Write(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ / name) << text;
+    return (dir_ / name).string();
+  }
+
+  Outcome Launch(std::vector<std::string> args) {
+    args.insert(args.begin(), {"--data", (dir_ / "data").string()});
+    LauncherArgs parsed;
+    std::string error;
+    EXPECT_TRUE(ParseLauncherArgs(args, &parsed, &error)) << error;
+    std::ostringstream out, err;
+    Outcome r;
+    r.code = RunLauncher(parsed, TestMain, out, err);
+    r.out = out.str();
+    r.err = err.str();
+    return r;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(LauncherRun, HeadlessPrintsTheListAndEndsWithTheProgramsCode) {
+  std::string shot = (dir_ / "shot.png").string();
+  Outcome r = Launch({"--screenshot", shot, "code4"});
+  EXPECT_EQ(r.out, "calc.exe\t12K\ngwes.exe\t1.2M\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.code, 4);
+  // The screenshot is a PNG of the whole screen.
+  FILE* f = std::fopen(shot.c_str(), "rb");
+  ASSERT_TRUE(f);
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_init_io(png, f);
+  png_read_info(png, info);
+  EXPECT_EQ(png_get_image_width(png, info), 240u);
+  EXPECT_EQ(png_get_image_height(png, info), 320u);
+  png_destroy_read_struct(&png, &info, nullptr);
+  std::fclose(f);
+}
+
+TEST_F(LauncherRun, AMessageBoxLeftOpenAtTheEndIsAnError) {
+  Outcome r = Launch({"ask"});
+  EXPECT_EQ(r.code, kExitRunFailed);
+  EXPECT_NE(r.err.find("message box is open: \"Выйти?\""), std::string::npos) << r.err;
+}
+
+TEST_F(LauncherRun, ScriptDrivesTheProgramToItsEnd) {
+  std::string script = Write("ok.tlv",
+                             "# close, refuse, close again, accept\n"
+                             "expect rows 2\n"
+                             "expect row 1 \"gwes.exe\" \"1.2M\"\n"
+                             "close\n"
+                             "expect messagebox \"Выйти?\"\n"
+                             "answer no\n"
+                             "expect no messagebox\n"
+                             "close\n"
+                             "answer yes\n"
+                             "expect exit 7\n"
+                             "echo \"done\"\n");
+  Outcome r = Launch({"--script", script, "ask"});
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, "done\n");
+  EXPECT_EQ(r.code, 7);
+}
+
+TEST_F(LauncherRun, AFailedCheckNamesFileLineExpectedAndActual) {
+  std::string script = Write("bad.tlv", "wait\nexpect rows 5\nclose\n");
+  Outcome r = Launch({"--script", script});
+  EXPECT_EQ(r.code, kExitRunFailed);
+  EXPECT_EQ(r.err, script + ":2: expect rows: expected 5 rows, actual 2\n");
+}
+
+TEST_F(LauncherRun, ABadScriptStopsBeforeTheProgramStarts) {
+  std::string script = Write("syntax.tlv", "wait\n\ntap here\n");
+  Outcome r = Launch({"--script", script});
+  EXPECT_EQ(r.code, kExitBadInput);
+  EXPECT_EQ(r.err, script + ":3: tap: X must be a non-negative number, got \"here\"\n");
+  EXPECT_EQ(r.out, "");
+}
+
+TEST_F(LauncherRun, ABadProfileStopsBeforeTheProgramStarts) {
+  std::string profile = Write("bad.dev", "screen 240 x 320\nscreen sideways\n");
+  Outcome r = Launch({"--device", profile});
+  EXPECT_EQ(r.code, kExitBadInput);
+  EXPECT_EQ(r.err.rfind(profile + ":2:", 0), 0u) << r.err;
+  EXPECT_EQ(r.out, "");
+}
+
+TEST_F(LauncherRun, HelpPrintsUsage) {
+  Outcome r = Launch({"--help"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, LauncherUsage());
+}
+
+}  // namespace
+}  // namespace dev

@@ -1,0 +1,139 @@
+// The automation session on a tiny program of the test's own: booting from a
+// small profile, the program's process, waiting for idle through a message
+// box, a blocked program, timers under Advance, and the list rows.
+#include <gtest/gtest.h>
+
+#include "device/automation.h"
+#include "device/boot.h"
+#include "kernel/kernel.h"
+#include "test_program.h"
+#include "tlhelp32.h"
+#include "windows.h"
+
+namespace dev {
+namespace {
+
+TEST(Session, StartsTheProgramAsAProcessOfTheDevice) {
+  Session s(kTinyProfile);
+  s.Start(TestMain);
+  s.WaitIdle();
+  ASSERT_NE(s.ProgramProcessId(), 0u);
+  DeviceLock lock;
+  bool found = false;
+  for (const kernel::ProcessInfo& p : kernel::Processes()) {
+    if (p.id != s.ProgramProcessId()) continue;
+    found = true;
+    EXPECT_EQ(ToUtf8(p.name), "tolvane.exe");
+    EXPECT_EQ(ToUtf8(p.path), "\\Program Files\\Tolvane\\tolvane.exe");
+    ASSERT_EQ(p.threads.size(), 1u);
+    EXPECT_EQ(p.threads[0].level, 3);
+    EXPECT_EQ(p.heapCount, 1u);
+    EXPECT_GE(p.blockCount, 200u);
+    EXPECT_GT(p.freeBytes, 0u);
+  }
+  EXPECT_TRUE(found);
+  HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, s.ProgramProcessId());
+  std::vector<std::string> modules;
+  MODULEENTRY32 me{};
+  me.dwSize = sizeof(me);
+  for (BOOL ok = Module32First(snap, &me); ok; ok = Module32Next(snap, &me)) modules.push_back(ToUtf8(me.szModule));
+  CloseToolhelp32Snapshot(snap);
+  EXPECT_EQ(modules, (std::vector<std::string>{"tolvane.exe", "coredll.dll", "aygshell.dll", "commctrl.dll"}));
+}
+
+TEST(Session, MainListRowsInListOrder) {
+  Session s(kTinyProfile);
+  s.Start(TestMain);
+  s.WaitIdle();
+  std::vector<RowView> rows = s.MainListRows();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].name(), "calc.exe");
+  EXPECT_EQ(rows[0].memory(), "12K");
+  EXPECT_EQ(JoinRow(rows[1]), "gwes.exe\t1.2M");
+  EXPECT_EQ(s.ListColumns(s.MainList()), (std::vector<std::string>{"Процессы/Окна", "Память"}));
+}
+
+TEST(Session, WaitsThroughAMessageBoxToTheExitCode) {
+  Session s(kTinyProfile);
+  s.Start(TestMain, "ask");
+  s.WaitIdle();
+  EXPECT_FALSE(s.OpenMessageBox());
+
+  s.Close();
+  std::optional<MessageBoxView> box = s.OpenMessageBox();
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->text, "Выйти?");
+  EXPECT_EQ(box->caption, "Tolvane");
+  EXPECT_EQ(box->style & 0xF, static_cast<unsigned>(MB_YESNO));
+  EXPECT_FALSE(s.AnswerMessageBox(IDOK)) << "a Yes/No box has no OK button";
+  EXPECT_TRUE(s.AnswerMessageBox(IDNO));
+  EXPECT_FALSE(s.OpenMessageBox());
+  EXPECT_FALSE(s.Exited());
+  EXPECT_THROW(s.ExitCode(), AutomationError);
+
+  s.Close();
+  EXPECT_TRUE(s.AnswerMessageBox(IDYES));
+  EXPECT_TRUE(s.Exited());
+  EXPECT_EQ(s.ExitCode(), 7);
+}
+
+TEST(Session, ABlockedProgramIsReportedWithWhereItWaits) {
+  Session s(kTinyProfile);
+  s.Start(TestMain, "hang");
+  s.WaitIdle();
+  s.Close();
+  EXPECT_EQ(s.LastIdle(), IdleResult::Blocked);
+  EXPECT_NE(s.LastIdleReason().find("Hung"), std::string::npos) << s.LastIdleReason();
+  try {
+    s.WaitIdle();
+    ADD_FAILURE() << "WaitIdle returned on a blocked program";
+  } catch (const AutomationError& e) {
+    EXPECT_NE(std::string(e.what()).find("blocked"), std::string::npos) << e.what();
+  }
+}
+
+TEST(Session, AdvanceFiresATimerOncePerPeriod) {
+  Session s(kTinyProfile);
+  s.Start(TestMain, "timer");
+  s.WaitIdle();
+  s.Advance(3500);
+  EXPECT_EQ(TestProgramTicks(), 3);
+  s.Advance(500);
+  EXPECT_EQ(TestProgramTicks(), 4);
+}
+
+TEST(Session, BadProfileTextFailsWithItsLine) {
+  SessionOptions options;
+  options.profileText = "screen 240 x 320\nbogus line\n";
+  options.profileName = "tiny.dev";
+  try {
+    Session s(options);
+    ADD_FAILURE() << "a bad profile booted";
+  } catch (const AutomationError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("tiny.dev:2:", 0), 0u) << e.what();
+  }
+}
+
+TEST(Session, RegistryReadsOfTheCurrentUser) {
+  Session s(kTinyProfile);
+  {
+    DeviceLock lock;
+    HKEY key;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"SOFTWARE\\Kelvarin\\Tolvane", 0, nullptr, 0, 0, nullptr, &key,
+                              nullptr),
+              ERROR_SUCCESS);
+    DWORD one = 1;
+    RegSetValueExW(key, u"ViewData", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), sizeof(one));
+    RegSetValueExW(key, u"Name", 0, REG_SZ, reinterpret_cast<const BYTE*>(u"Окна"), 10);
+    RegCloseKey(key);
+  }
+  EXPECT_EQ(s.RegistryDword("\\SOFTWARE\\Kelvarin\\Tolvane", "ViewData"), 1u);
+  EXPECT_EQ(s.RegistryDword("\\SOFTWARE\\Kelvarin\\Tolvane", "Name"), std::nullopt) << "a string is no DWORD";
+  EXPECT_EQ(s.RegistryString("\\SOFTWARE\\Kelvarin\\Tolvane", "Name"), "Окна");
+  EXPECT_EQ(s.RegistryDword("\\SOFTWARE\\Kelvarin\\Tolvane", "Theme"), std::nullopt);
+  EXPECT_TRUE(s.RegistryKeyExists("SOFTWARE\\Kelvarin"));
+  EXPECT_FALSE(s.RegistryKeyExists("SOFTWARE\\Other"));
+}
+
+}  // namespace
+}  // namespace dev
