@@ -42,6 +42,8 @@ RECT FullScreenRect(DWORD flags) {
 
 using namespace dev::shell;
 
+static_assert(sizeof(void*) != 8 || sizeof(SHACTIVATEINFO) == 24, "the host layout the size check accepts");
+
 // Sizes a dialog to the screen between the navigation bar and the menu bar
 // (SHIDIF_SIZEDLG and SHIDIF_SIZEDLGFULLSCREEN; with SHIDIF_FULLSCREENNOMENUBAR
 // down to the bottom edge), gives it the Done button, and puts an empty menu

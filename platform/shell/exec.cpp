@@ -64,6 +64,8 @@ bool SamePath(std::u16string_view a, std::u16string_view b) {
 using namespace dev;
 using namespace dev::shell;
 
+static_assert(sizeof(void*) != 8 || sizeof(SHELLEXECUTEINFO) == 112, "the host layout the size check accepts");
+
 // A file name without a folder is looked for in \Windows. A missing file
 // fails with SE_ERR_FNF in hInstApp and ERROR_FILE_NOT_FOUND; a started
 // program whose process is already running is not started twice.

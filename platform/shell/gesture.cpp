@@ -11,6 +11,8 @@
 using namespace dev;
 using namespace dev::shell;
 
+static_assert(sizeof(void*) != 8 || sizeof(SHRGINFO) == 32, "the host layout the size check accepts");
+
 DWORD SHRecognizeGesture(SHRGINFO* shrg) {
   if (!shrg || !SizeNames<SHRGINFO>(shrg->cbSize, 20) || !IsWindow(shrg->hwndClient)) return 0;
   if (!IsUiThread() || !user::PointerIsDown() || user::PointerUpPending()) return 0;

@@ -116,6 +116,8 @@ void TapSoftKey(size_t index) {
 
 using namespace dev::shell;
 
+static_assert(sizeof(void*) != 8 || sizeof(SHMENUBARINFO) == 56, "the host layout the size check accepts");
+
 // Builds a bar for hwndParent. With SHCMBF_HMENU nToolBarId names a menu
 // resource of hInstRes; a missing resource fails the call. (Without the flag
 // the platform reads a tool-bar resource that names the menu; the device

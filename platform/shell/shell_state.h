@@ -66,7 +66,7 @@ ShellState& State();
 bool SamePath(std::u16string_view a, std::u16string_view b);
 
 // Class names of the shell's windows.
-inline constexpr const char16_t* kNavBarClass = u"HHTaskBar";
+inline constexpr const char16_t* kNavBarClass = u"NavigationBar";
 inline constexpr const char16_t* kBandClass = u"MenuBand";
 inline constexpr const char16_t* kMenuBarClass = u"menu_worker";
 
@@ -74,7 +74,15 @@ inline constexpr const char16_t* kMenuBarClass = u"menu_worker";
 RECT NavBarRect();
 RECT BandRect();
 
-// Record sizes: the platform's 32-bit size or the host's sizeof.
+// Record sizes: the platform's 32-bit size or the host's sizeof. On this
+// 64-bit host handles and pointers take 8 bytes and align to 8, so the
+// records the program fills are larger than the numbers it writes in cbSize:
+//   NOTIFYICONDATA    152 on the platform, 168 here
+//   SHMENUBARINFO      36 on the platform,  56 here
+//   SHELLEXECUTEINFO   60 on the platform, 112 here
+//   SHRGINFO           20 on the platform,  32 here
+//   SHACTIVATEINFO     12 on the platform,  24 here
+// Either number names the record.
 template <class T>
 bool SizeNames(DWORD cbSize, DWORD platformSize) {
   return cbSize == platformSize || cbSize == sizeof(T);
