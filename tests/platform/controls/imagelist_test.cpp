@@ -11,7 +11,11 @@ HICON SolidIcon(int size, uint32_t pixel, bool transparentCorner = false) {
   image.width = image.height = size;
   image.color.assign(static_cast<size_t>(size) * size, pixel);
   image.mask.assign(static_cast<size_t>(size) * size, 0);
-  if (transparentCorner) image.mask[0] = 1;
+  if (transparentCorner) {
+    // A transparent pixel: cleared by the mask, nothing added by the colour.
+    image.mask[0] = 1;
+    image.color[0] = 0;
+  }
   return dev::gdi::CreateIconFromImage(image);
 }
 

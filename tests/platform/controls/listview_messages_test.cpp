@@ -376,7 +376,7 @@ TEST_F(ListViewTest, RectanglesOfTheMainList) {
 }
 
 TEST_F(ListViewTest, NoColumnHeaderPutsTheFirstRowAtTheTop) {
-  HWND list = CreateList(LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_OWNERDRAWFIXED, 0, 0, 200, 100);
+  HWND list = CreateList(LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_OWNERDRAWFIXED, 0, 0, 220, 100);
   AddColumns(list, {{u"", 160}, {u"", 50}});
   HIMAGELIST images = AttachImages(list, 16, 16);
   AddRows(list, {u"a", u"b"});
