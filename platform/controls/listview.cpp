@@ -448,7 +448,7 @@ void OnCreate(ListView& lv, const CREATESTRUCTW* cs) {
   DWORD headerStyle = WS_CHILD | HDS_HORZ | ((lv.style & LVS_NOSORTHEADER) ? 0 : HDS_BUTTONS);
   lv.header = CreateWindowExW(0, WC_HEADERW, nullptr, headerStyle, 0, 0, 0, 0, lv.hwnd, nullptr,
                               cs ? cs->hInstance : nullptr, nullptr);
-  RecomputeHeights(lv);
+  RecomputeHeights(lv, true);
   PlaceHeader(lv);
 }
 
@@ -486,7 +486,7 @@ LRESULT OnSetImageList(ListView& lv, int which, HIMAGELIST list) {
   HIMAGELIST old = *slot;
   *slot = list;
   if (which == LVSIL_SMALL) {
-    RecomputeHeights(lv);
+    RecomputeHeights(lv, false);
     ClampScroll(lv);
   }
   InvalidateAll(lv);
@@ -514,7 +514,7 @@ LRESULT Dispatch(ListView& lv, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_STYLECHANGED:
       lv.style = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE));
-      RecomputeHeights(lv);
+      RecomputeHeights(lv, false);
       ClampScroll(lv);
       InvalidateAll(lv);
       return 0;
@@ -522,7 +522,7 @@ LRESULT Dispatch(ListView& lv, UINT message, WPARAM wParam, LPARAM lParam) {
       lv.font = reinterpret_cast<HFONT>(wParam);
       if (lv.header) SendMessageW(lv.header, WM_SETFONT, wParam, 0);
       lv.measuredHeight = 0;
-      RecomputeHeights(lv);
+      RecomputeHeights(lv, true);
       ClampScroll(lv);
       if (LOWORD(lParam)) InvalidateAll(lv);
       return 0;
@@ -828,16 +828,22 @@ int PageCount(const ListView& lv) {
 
 void PlaceHeader(ListView& lv) {
   if (!lv.header) return;
+  bool shown = (GetWindowLongW(lv.header, GWL_STYLE) & WS_VISIBLE) != 0;
   if (!ShowsHeader(lv)) {
-    ShowWindow(lv.header, SW_HIDE);
+    if (shown) ShowWindow(lv.header, SW_HIDE);
     return;
   }
+  // The header spans the columns (at least the client width) and moves
+  // sideways with the rows.
   LvMetrics m = Metrics(lv);
   LvAreas a = ComputeAreas(m);
   int width = std::max(m.contentWidth, static_cast<int>(a.client.right)) + lv.scrollX;
-  SetWindowPos(lv.header, nullptr, -lv.scrollX, 0, width, lv.headerHeight, SWP_NOZORDER | SWP_NOACTIVATE);
-  if (!IsWindowVisible(lv.header) && (GetWindowLongW(lv.header, GWL_STYLE) & WS_VISIBLE) == 0)
-    ShowWindow(lv.header, SW_SHOWNA);
+  RECT place{-lv.scrollX, 0, width - lv.scrollX, lv.headerHeight};
+  if (!EqualRect(&place, &lv.headerPlace)) {
+    SetWindowPos(lv.header, nullptr, place.left, 0, width, lv.headerHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+    lv.headerPlace = place;
+  }
+  if (!shown) ShowWindow(lv.header, SW_SHOWNA);
 }
 
 void ClampScroll(ListView& lv) {
@@ -851,7 +857,7 @@ void ClampScroll(ListView& lv) {
   PlaceHeader(lv);
 }
 
-void RecomputeHeights(ListView& lv) {
+void RecomputeHeights(ListView& lv, bool askOwner) {
   lv.textHeight = FontCellHeight(lv.font);
   lv.headerHeight = HeaderHeightFor(lv.textHeight);
   int height = lv.textHeight + ScaleSize(2);
@@ -860,7 +866,7 @@ void RecomputeHeights(ListView& lv) {
     int cx = 0, cy = 0;
     if (ImageList_GetIconSize(lv.smallImages, &cx, &cy) && cy > 0) height = cy;
   }
-  if ((lv.style & LVS_OWNERDRAWFIXED) && lv.notify && lv.measuredHeight == 0) {
+  if (askOwner && (lv.style & LVS_OWNERDRAWFIXED) && lv.notify) {
     // The owner of a fixed owner-drawn list may choose the row height; an
     // owner that leaves the proposed height alone keeps the list's own rule.
     MEASUREITEMSTRUCT mis{};

@@ -41,6 +41,7 @@ struct ListView {
 
   int topIndex = 0;
   int scrollX = 0;
+  RECT headerPlace{};  // where PlaceHeader last put the header
 
   // Input.
   bool haveLastTap = false;
@@ -71,7 +72,10 @@ int PageCount(const ListView& lv);
 // Keeps the scroll position within its limits and moves the header along.
 void ClampScroll(ListView& lv);
 void PlaceHeader(ListView& lv);
-void RecomputeHeights(ListView& lv);
+// Row and header heights from the font and the small image list; with
+// `askOwner`, a fixed owner-drawn list first offers its owner WM_MEASUREITEM
+// (at creation and when the font changes).
+void RecomputeHeights(ListView& lv, bool askOwner);
 
 // ---- State and notifications (listview.cpp) ---------------------------------
 
