@@ -68,3 +68,5 @@ void BM_DrawIconEx(benchmark::State& state) {
 BENCHMARK(BM_DrawIconEx)->Arg(16)->Arg(32);
 
 }  // namespace
+
+BENCHMARK_MAIN();

@@ -2,6 +2,7 @@
 // icons destroyed twice or used afterwards), the device's own icons.
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "gdi/font.h"
 #include "gdi/objects.h"
@@ -230,19 +231,32 @@ BOOL WINAPI DrawIconEx(HDC hdc, int xLeft, int yTop, HICON hIcon, int cxWidth, i
   int x0 = xLeft + t.ox, y0 = yTop + t.oy;
   RECT vis = Intersect(Intersect(RECT{x0, y0, x0 + w, y0 + h}, t.clip), SurfaceBounds(*t.s));
   if (IsEmpty(vis)) return TRUE;
-  bool same = w == icon->width && h == icon->height;
+  // Source column of each destination column (nearest neighbour), kept
+  // between calls.
+  static std::vector<int> columns;
+  columns.resize(static_cast<size_t>(vis.right - vis.left));
+  for (int x = vis.left; x < vis.right; ++x)
+    columns[x - vis.left] = static_cast<int>(static_cast<int64_t>(x - x0) * icon->width / w);
   for (int y = vis.top; y < vis.bottom; ++y) {
-    int sy = same ? y - y0 : static_cast<int>(static_cast<int64_t>(y - y0) * icon->height / h);
-    uint32_t* row = t.s->pixels.data() + static_cast<size_t>(y) * t.s->width;
+    int sy = static_cast<int>(static_cast<int64_t>(y - y0) * icon->height / h);
+    uint32_t* row = t.s->pixels.data() + static_cast<size_t>(y) * t.s->width + vis.left;
     const uint32_t* crow = icon->color.data() + static_cast<size_t>(sy) * icon->width;
     const uint8_t* mrow = icon->mask.data() + static_cast<size_t>(sy) * icon->width;
-    for (int x = vis.left; x < vis.right; ++x) {
-      int sx = same ? x - x0 : static_cast<int>(static_cast<int64_t>(x - x0) * icon->width / w);
-      // The platform's two passes: AND with the mask, then XOR with the image.
-      uint32_t d = row[x];
-      if (mode & DI_MASK) d = mrow[sx] ? d : 0;
-      if (mode & DI_IMAGE) d = (mode & DI_MASK) ? (d ^ crow[sx]) : crow[sx];
-      row[x] = d;
+    int n = vis.right - vis.left;
+    // The platform's two passes: AND with the mask, then XOR with the image.
+    switch (mode) {
+      case DI_NORMAL:
+        for (int i = 0; i < n; ++i) {
+          int sx = columns[i];
+          row[i] = (mrow[sx] ? row[i] : 0) ^ crow[sx];
+        }
+        break;
+      case DI_MASK:
+        for (int i = 0; i < n; ++i) row[i] = mrow[columns[i]] ? row[i] : 0;
+        break;
+      default:
+        for (int i = 0; i < n; ++i) row[i] = crow[columns[i]];
+        break;
     }
   }
   return TRUE;

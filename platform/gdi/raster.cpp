@@ -245,20 +245,74 @@ void RoundRectPx(Surface& s, RECT r, int w, int h, const RECT& clip, const uint3
   });
 }
 
+namespace {
+
+// Steps GradientChannel(c0, c1, i, n) for i = 0, 1, 2, ... without a division
+// per step: |c1 - c0| * i / n is carried as a quotient and a remainder.
+class ChannelStepper {
+ public:
+  ChannelStepper(uint16_t c0, uint16_t c1, int n)
+      : c0_(c0), negative_(c1 < c0), n_(n > 0 ? n : 1) {
+    int64_t d = negative_ ? int64_t{c0} - c1 : int64_t{c1} - c0;
+    if (n <= 0) d = 0;
+    whole_ = d / n_;
+    part_ = d % n_;
+  }
+  uint16_t value() const { return static_cast<uint16_t>(negative_ ? c0_ - q_ : c0_ + q_); }
+  void Next() {
+    q_ += whole_;
+    r_ += part_;
+    if (r_ >= n_) {
+      r_ -= n_;
+      ++q_;
+    }
+  }
+  void Skip(int steps) {
+    for (int i = 0; i < steps; ++i) Next();
+  }
+
+ private:
+  int64_t c0_;
+  bool negative_;
+  int64_t n_;
+  int64_t whole_ = 0, part_ = 0, q_ = 0, r_ = 0;
+};
+
+struct PixelStepper {
+  ChannelStepper r, g, b;
+  PixelStepper(Color16 a, Color16 c, int n) : r(a.r, c.r, n), g(a.g, c.g, n), b(a.b, c.b, n) {}
+  uint32_t value() const {
+    return (static_cast<uint32_t>(r.value() >> 8) << 16) | (static_cast<uint32_t>(g.value() >> 8) << 8) |
+           static_cast<uint32_t>(b.value() >> 8);
+  }
+  void Next() {
+    r.Next();
+    g.Next();
+    b.Next();
+  }
+  void Skip(int steps) {
+    r.Skip(steps);
+    g.Skip(steps);
+    b.Skip(steps);
+  }
+};
+
+}  // namespace
+
 void GradientRectPx(Surface& s, RECT r, const RECT& clip, Color16 a, Color16 b, bool vertical) {
   RECT vis = Intersect(Intersect(r, clip), SurfaceBounds(s));
   if (IsEmpty(vis)) return;
   if (vertical) {
-    int n = r.bottom - r.top;
-    for (int y = vis.top; y < vis.bottom; ++y) {
-      uint32_t px = GradientPixel(a, b, y - r.top, n);
-      std::fill(Row(s, y) + vis.left, Row(s, y) + vis.right, px);
-    }
+    PixelStepper step(a, b, r.bottom - r.top);
+    step.Skip(vis.top - r.top);
+    for (int y = vis.top; y < vis.bottom; ++y, step.Next())
+      std::fill(Row(s, y) + vis.left, Row(s, y) + vis.right, step.value());
     return;
   }
-  int n = r.right - r.left;
+  PixelStepper step(a, b, r.right - r.left);
+  step.Skip(vis.left - r.left);
   uint32_t* first = Row(s, vis.top);
-  for (int x = vis.left; x < vis.right; ++x) first[x] = GradientPixel(a, b, x - r.left, n);
+  for (int x = vis.left; x < vis.right; ++x, step.Next()) first[x] = step.value();
   for (int y = vis.top + 1; y < vis.bottom; ++y) std::copy(first + vis.left, first + vis.right, Row(s, y) + vis.left);
 }
 

@@ -53,6 +53,31 @@ TEST_F(Gradient, HorizontalStartsExactlyAtTheFirstColour) {
   EXPECT_NE(Px(39, 10), b) << "the last column is one step short of the end colour";
 }
 
+// Every column of a fill, in both directions, at widths that divide the
+// channel range unevenly, is the stepping formula's value.
+TEST_F(Gradient, EveryColumnFollowsTheFormula) {
+  Boot(96, 260, 4);
+  struct Case {
+    int width;
+    COLORREF a, b;
+  } cases[] = {{1, RGB(9, 8, 7), RGB(200, 0, 255)},    {2, RGB(255, 0, 0), RGB(0, 255, 1)},
+               {5, RGB(0, 0, 0), RGB(255, 255, 255)},  {7, RGB(255, 128, 3), RGB(3, 128, 255)},
+               {240, RGB(255, 255, 255), RGB(0x80, 0xA0, 0xFF)}, {257, RGB(1, 254, 77), RGB(254, 1, 78)}};
+  for (const Case& c : cases) {
+    Clear();
+    TRIVERTEX v[2] = {Vertex(1, 0, c.a), Vertex(1 + c.width, 4, c.b)};
+    GRADIENT_RECT g{0, 1};
+    GradientFill(dc, v, 2, &g, 1, GRADIENT_FILL_RECT_H);
+    for (int i = 0; i < c.width; ++i) {
+      COLORREF want = RGB(Expected8(GetRValue(c.a), GetRValue(c.b), i, c.width),
+                          Expected8(GetGValue(c.a), GetGValue(c.b), i, c.width),
+                          Expected8(GetBValue(c.a), GetBValue(c.b), i, c.width));
+      ASSERT_EQ(Px(1 + i, 3), want) << "width " << c.width << " column " << i;
+    }
+    EXPECT_EQ(Px(1 + c.width, 0), kBack);
+  }
+}
+
 TEST_F(Gradient, VerticalRunsTopToBottom) {
   const COLORREF a = RGB(0, 0, 0), b = RGB(200, 100, 250);
   TRIVERTEX v[2] = {Vertex(0, 0, a), Vertex(40, 20, b)};
