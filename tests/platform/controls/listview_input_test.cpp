@@ -218,5 +218,44 @@ TEST_F(ListInputTest, TapsOnTheScrollBarScroll) {
   EXPECT_EQ(Selected(list), -1);
 }
 
+// Pointer messages sent straight to a window, as a drag delivers them.
+void Drag(HWND window, POINT from, POINT to) {
+  SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+  SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM((from.x + to.x) / 2, (from.y + to.y) / 2));
+  SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+  SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+}
+
+TEST_F(ListInputTest, DraggingTheThumbScrollsInProportion) {
+  HWND list = MainList(40);
+  int perPage = static_cast<int>(SendMessageW(list, LVM_GETCOUNTPERPAGE, 0, 0));
+  int sb = GetSystemMetrics(SM_CXVSCROLL);
+  RECT client{};
+  GetClientRect(list, &client);
+  int x = client.right - sb / 2 - 1;
+  // At the top the thumb starts right below the up arrow; dragging it to the
+  // bottom of the track shows the last page, dragging it back the first.
+  Drag(list, POINT{x, sb + 2}, POINT{x, client.bottom + 50});
+  EXPECT_EQ(SendMessageW(list, LVM_GETTOPINDEX, 0, 0), 40 - perPage);
+  int track = client.bottom - 2 * sb;
+  int thumbTop = sb + (track - track * perPage / 40);
+  Drag(list, POINT{x, thumbTop + 2}, POINT{x, -50});
+  EXPECT_EQ(SendMessageW(list, LVM_GETTOPINDEX, 0, 0), 0);
+  EXPECT_EQ(Selected(list), -1);
+}
+
+TEST_F(ListInputTest, DraggingAHeaderDividerResizesTheColumn) {
+  HWND list = MainList(3);
+  HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+  RECT item{};
+  SendMessageW(header, HDM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
+  Drag(header, POINT{item.right, 5}, POINT{item.right - 40, 5});
+  EXPECT_EQ(SendMessageW(list, LVM_GETCOLUMNWIDTH, 0, 0), 179 - 40);
+  RECT row = ItemRect(list, 0);
+  EXPECT_EQ(row.right, 179 - 40 + 48);
+  // A drag is no column click.
+  EXPECT_EQ(Events(Log()), std::vector<std::string>{});
+}
+
 }  // namespace
 }  // namespace lvtest
