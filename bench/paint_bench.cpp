@@ -10,7 +10,7 @@
 #include "device/automation.h"
 #include "device/profile_parser.h"
 #include "settings/settings.h"
-#include "shell/shell.h"
+#include "shell/tolvane.h"
 
 namespace {
 

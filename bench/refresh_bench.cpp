@@ -11,7 +11,7 @@
 #include "device/automation.h"
 #include "device/profile_parser.h"
 #include "settings/settings.h"
-#include "shell/shell.h"
+#include "shell/tolvane.h"
 #include "tasks/tasks.h"
 
 namespace {

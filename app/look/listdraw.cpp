@@ -1,7 +1,7 @@
 // The painters of the main list's rows and of the space below them.
 #include "look/look.h"
 #include "settings/settings.h"
-#include "shell/shell.h"
+#include "shell/tolvane.h"
 #include "tasks/tasks.h"
 
 // The big-items flag of the current view.

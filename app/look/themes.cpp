@@ -1,7 +1,7 @@
 // The ten built-in colour themes and applying one.
 #include "look/look.h"
 #include "settings/settings.h"
-#include "shell/shell.h"
+#include "shell/tolvane.h"
 #include "tasks/tasks.h"
 
 const ThemeRecord BuiltInThemes[BUILT_IN_THEME_COUNT] = {

@@ -2,7 +2,7 @@
 // change, and the messages that reach the painters and the exit path.
 #include "look/look.h"
 #include "settings/settings.h"
-#include "shell/shell.h"
+#include "shell/tolvane.h"
 #include "tasks/tasks.h"
 
 void CreateMainList(HWND parent) {

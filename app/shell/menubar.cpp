@@ -1,5 +1,5 @@
 // Putting a menu resource on the Pocket PC menu bar of a window.
-#include "shell/shell.h"
+#include "shell/tolvane.h"
 
 HWND CreateMenuBar(HINSTANCE instance, int menuId, HWND parent, DWORD flags) {
   HWND existing = SHFindMenuBar(parent);

@@ -6,7 +6,7 @@
 #include "inspect/inspect.h"
 #include "look/look.h"
 #include "settings/settings.h"
-#include "shell/shell.h"
+#include "shell/tolvane.h"
 
 #include <shellapi.h>
 
@@ -35,7 +35,7 @@ void CaptureScreenDpi(void) {
 static void LookUpForcePageout(void) {
   HMODULE core = LoadLibraryW(TEXT("coredll.dll"));
   if (!core) return;
-  ForcePageout = (ForcePageoutFn)GetProcAddressW(core, TEXT("ForcePageout"));
+  ForcePageout = (ForcePageoutFn)(void (*)(void))GetProcAddressW(core, TEXT("ForcePageout"));
   FreeLibrary(core);
 }
 

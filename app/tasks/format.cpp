@@ -1,6 +1,6 @@
 // The memory column's text, the sort callback and the column widths.
 #include "settings/settings.h"
-#include "shell/shell.h"
+#include "shell/tolvane.h"
 #include "tasks/tasks.h"
 
 // One buffer shared by every call: 7 characters and the terminator.

@@ -2,7 +2,7 @@
 #include "inspect/inspect.h"
 #include "look/look.h"
 #include "settings/settings.h"
-#include "shell/shell.h"
+#include "shell/tolvane.h"
 #include "tasks/tasks.h"
 
 ProcessTableRecord ProcessTable;

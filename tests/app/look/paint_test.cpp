@@ -12,7 +12,7 @@
 #include "gdi/gdi.h"
 
 #include "program_fixture.h"
-#include "shell/shell.h"
+#include "shell/tolvane.h"
 
 namespace {
 

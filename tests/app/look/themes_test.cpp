@@ -7,7 +7,7 @@
 #include "look/look.h"
 #include "program_fixture.h"
 #include "settings/settings.h"
-#include "shell/shell.h"
+#include "shell/tolvane.h"
 #include "tasks/tasks.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "program_fixture.h"
-#include "shell/shell.h"
+#include "shell/tolvane.h"
 
 namespace {
 

@@ -4,12 +4,13 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 
 #include "gdi/gdi.h"
 #include "kernel/kernel.h"
 #include "program_fixture.h"
-#include "shell/shell.h"
+#include "shell/tolvane.h"
 
 namespace {
 
@@ -43,11 +44,11 @@ TEST(ProcessView, ListsEveryProcessByNameWithItsHeapTotal) {
   ASSERT_NE(std::find(names.begin(), names.end(), "tolvane.exe"), names.end());
   names.erase(std::remove(names.begin(), names.end(), "tolvane.exe"), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"Alpha.exe", "beta.exe", "zeta.exe"}));
-  for (const auto& row : rows) {
-    if (row.name() == "Alpha.exe") EXPECT_EQ(row.memory(), "0.586 K");
-    if (row.name() == "beta.exe") EXPECT_EQ(row.memory(), "  1 M");
-    if (row.name() == "zeta.exe") EXPECT_EQ(row.memory(), "  2 K");
-  }
+  std::map<std::string, std::string> memory;
+  for (const auto& row : rows) memory[row.name()] = row.memory();
+  EXPECT_EQ(memory["Alpha.exe"], "0.586 K");
+  EXPECT_EQ(memory["beta.exe"], "  1 M");
+  EXPECT_EQ(memory["zeta.exe"], "  2 K");
 }
 
 dev::Profile WindowsDevice(std::vector<dev::WindowSpec> windows) {
