@@ -44,7 +44,7 @@ void ReleaseSurfaceDC(HDC dc);
 Surface& ScreenSurface();
 
 // A device-owned icon for a program file or a simulated window: a rounded
-// square in the spec's colour with its letter in white, size x size.
+// square in the IconSpec's colour with its letter in white, size x size.
 HICON CreateIconFromSpec(const IconSpec& spec, int size);
 
 // Raw image of an icon: colour pixels (0x00RRGGBB) and a mask, one byte per

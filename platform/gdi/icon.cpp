@@ -72,11 +72,11 @@ struct Canvas {
   }
 };
 
-IconImage SpecImage(const IconSpec& spec, int size) {
+IconImage SpecImage(const IconSpec& look, int size) {
   Canvas c(size);
   int radius = std::max(2, size / 3);
-  c.Round(RECT{0, 0, size, size}, radius, ToPixel(spec.color));
-  c.Letter(spec.letter, RECT{0, 0, size, size}, size * 5 / 8, 0xFFFFFF);
+  c.Round(RECT{0, 0, size, size}, radius, ToPixel(look.color));
+  c.Letter(look.letter, RECT{0, 0, size, size}, size * 5 / 8, 0xFFFFFF);
   return c.Image();
 }
 
