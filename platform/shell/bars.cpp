@@ -329,23 +329,29 @@ void UpdateBars() {
   PaintBarsNow(look);
 }
 
+namespace {
+
+// Moves a window to `r` unless it is there already (a window the window
+// manager has re-sized for the new screen hears of its size once).
+void PlaceAt(HWND w, const RECT& r) {
+  RECT now;
+  if (GetWindowRect(w, &now) && EqualRect(&now, &r)) return;
+  SetWindowPos(w, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace
+
 void LayoutForScreen() {
   ShellState& s = State();
-  RECT nav = NavBarRect(), band = BandRect();
-  SetWindowPos(s.navBar, nullptr, nav.left, nav.top, nav.right - nav.left, nav.bottom - nav.top,
-               SWP_NOZORDER | SWP_NOACTIVATE);
-  SetWindowPos(s.band, nullptr, band.left, band.top, band.right - band.left, band.bottom - band.top,
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  RECT band = BandRect();
+  PlaceAt(s.navBar, NavBarRect());
+  PlaceAt(s.band, band);
   DropDeadMenuBars();
-  for (const MenuBarRecord& m : s.menuBars)
-    SetWindowPos(m.bar, nullptr, band.left, band.top, band.right - band.left, band.bottom - band.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+  for (const MenuBarRecord& m : s.menuBars) PlaceAt(m.bar, band);
   std::erase_if(s.dialogs, [](const FullScreenDialog& d) { return !IsWindow(d.dialog); });
   std::vector<FullScreenDialog> dialogs = s.dialogs;  // a WM_SIZE handler may open or end dialogs
-  for (const FullScreenDialog& d : dialogs) {
-    RECT r = FullScreenRect(d.flags);
-    SetWindowPos(d.dialog, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
-  }
+  for (const FullScreenDialog& d : dialogs)
+    if (IsWindow(d.dialog)) PlaceAt(d.dialog, FullScreenRect(d.flags));
   s.havePainted = false;
   UpdateBars();
 }
