@@ -1,0 +1,167 @@
+// The windows of the simulated programs: the device answers the messages
+// sent or posted to them as their profile says, and logs every one that a
+// program sends or posts:
+//   message WM_CLOSE to "Календарь" (pid 0x80000010) posted
+//   message WM_GETICON to "Календарь" (pid 0x80000010) sent
+//   DestroyWindow "Календарь" (pid 0x80000010)
+//   SetForegroundWindow "Календарь" (pid 0x80000010)
+#include <cstdio>
+
+#include "device/core.h"
+#include "kernel/kernel.h"
+#include "user/user.h"
+#include "user/wm.h"
+#include "windows.h"
+
+namespace dev::user {
+namespace {
+
+struct Name {
+  UINT message;
+  const char* name;
+};
+
+constexpr Name kNames[] = {
+    {WM_NULL, "WM_NULL"},
+    {WM_CREATE, "WM_CREATE"},
+    {WM_DESTROY, "WM_DESTROY"},
+    {WM_MOVE, "WM_MOVE"},
+    {WM_SIZE, "WM_SIZE"},
+    {WM_ACTIVATE, "WM_ACTIVATE"},
+    {WM_SETFOCUS, "WM_SETFOCUS"},
+    {WM_KILLFOCUS, "WM_KILLFOCUS"},
+    {WM_ENABLE, "WM_ENABLE"},
+    {WM_SETREDRAW, "WM_SETREDRAW"},
+    {WM_SETTEXT, "WM_SETTEXT"},
+    {WM_GETTEXT, "WM_GETTEXT"},
+    {WM_GETTEXTLENGTH, "WM_GETTEXTLENGTH"},
+    {WM_PAINT, "WM_PAINT"},
+    {WM_CLOSE, "WM_CLOSE"},
+    {WM_QUIT, "WM_QUIT"},
+    {WM_ERASEBKGND, "WM_ERASEBKGND"},
+    {WM_SHOWWINDOW, "WM_SHOWWINDOW"},
+    {WM_SETTINGCHANGE, "WM_SETTINGCHANGE"},
+    {WM_ACTIVATEAPP, "WM_ACTIVATEAPP"},
+    {WM_CANCELMODE, "WM_CANCELMODE"},
+    {WM_SETCURSOR, "WM_SETCURSOR"},
+    {WM_MOUSEACTIVATE, "WM_MOUSEACTIVATE"},
+    {WM_GETMINMAXINFO, "WM_GETMINMAXINFO"},
+    {WM_DRAWITEM, "WM_DRAWITEM"},
+    {WM_MEASUREITEM, "WM_MEASUREITEM"},
+    {WM_SETFONT, "WM_SETFONT"},
+    {WM_GETFONT, "WM_GETFONT"},
+    {WM_WINDOWPOSCHANGING, "WM_WINDOWPOSCHANGING"},
+    {WM_WINDOWPOSCHANGED, "WM_WINDOWPOSCHANGED"},
+    {WM_COPYDATA, "WM_COPYDATA"},
+    {WM_NOTIFY, "WM_NOTIFY"},
+    {WM_HELP, "WM_HELP"},
+    {WM_CONTEXTMENU, "WM_CONTEXTMENU"},
+    {WM_GETICON, "WM_GETICON"},
+    {WM_SETICON, "WM_SETICON"},
+    {WM_NCCREATE, "WM_NCCREATE"},
+    {WM_NCDESTROY, "WM_NCDESTROY"},
+    {WM_NCPAINT, "WM_NCPAINT"},
+    {WM_NCHITTEST, "WM_NCHITTEST"},
+    {WM_GETDLGCODE, "WM_GETDLGCODE"},
+    {WM_KEYDOWN, "WM_KEYDOWN"},
+    {WM_KEYUP, "WM_KEYUP"},
+    {WM_CHAR, "WM_CHAR"},
+    {WM_SYSKEYDOWN, "WM_SYSKEYDOWN"},
+    {WM_SYSKEYUP, "WM_SYSKEYUP"},
+    {WM_SYSCHAR, "WM_SYSCHAR"},
+    {WM_INITDIALOG, "WM_INITDIALOG"},
+    {WM_COMMAND, "WM_COMMAND"},
+    {WM_SYSCOMMAND, "WM_SYSCOMMAND"},
+    {WM_TIMER, "WM_TIMER"},
+    {WM_HSCROLL, "WM_HSCROLL"},
+    {WM_VSCROLL, "WM_VSCROLL"},
+    {WM_INITMENUPOPUP, "WM_INITMENUPOPUP"},
+    {WM_MENUSELECT, "WM_MENUSELECT"},
+    {WM_CTLCOLORDLG, "WM_CTLCOLORDLG"},
+    {WM_CTLCOLORSTATIC, "WM_CTLCOLORSTATIC"},
+    {WM_CTLCOLOREDIT, "WM_CTLCOLOREDIT"},
+    {WM_CTLCOLORBTN, "WM_CTLCOLORBTN"},
+    {WM_MOUSEMOVE, "WM_MOUSEMOVE"},
+    {WM_LBUTTONDOWN, "WM_LBUTTONDOWN"},
+    {WM_LBUTTONUP, "WM_LBUTTONUP"},
+    {WM_LBUTTONDBLCLK, "WM_LBUTTONDBLCLK"},
+    {WM_ENTERMENULOOP, "WM_ENTERMENULOOP"},
+    {WM_EXITMENULOOP, "WM_EXITMENULOOP"},
+    {WM_CAPTURECHANGED, "WM_CAPTURECHANGED"},
+    {WM_CUT, "WM_CUT"},
+    {WM_COPY, "WM_COPY"},
+    {WM_PASTE, "WM_PASTE"},
+    {WM_CLEAR, "WM_CLEAR"},
+    {WM_UNDO, "WM_UNDO"},
+    {WM_HOTKEY, "WM_HOTKEY"},
+    {WM_HIBERNATE, "WM_HIBERNATE"},
+};
+
+}  // namespace
+
+std::string MessageName(UINT message) {
+  for (const auto& n : kNames)
+    if (n.message == message) return n.name;
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "0x%04X", message);
+  return buf;
+}
+
+static std::string Describe(Window* w) {
+  char pid[32];
+  std::snprintf(pid, sizeof pid, " (pid 0x%08X)", w->processId);
+  return "\"" + ToUtf8(w->text) + "\"" + pid;
+}
+
+void LogMessage(Window* w, UINT message, const char* how) {
+  LogEvent("message " + MessageName(message) + " to " + Describe(w) + " " + how);
+}
+
+void LogWindowEvent(const char* what, Window* w) { LogEvent(std::string(what) + " " + Describe(w)); }
+
+// WM_CLOSE (or DestroyWindow) on a simulated window: it goes, and its process
+// ends when the profile says so or when this was its last window.
+void CloseSimulated(Window* w) {
+  uint32_t pid = w->processId;
+  bool endsProcess = w->spec.endsProcessOnClose;
+  DestroyQuietly(w);
+  bool more = false;
+  for (uint32_t v : S().topLevel)
+    if (Window* o = W(v); o && o->processId == pid) more = true;
+  if ((endsProcess || !more) && kernel::ProcessAlive(pid)) kernel::EndProcess(pid);
+}
+
+LRESULT SimulatedAnswer(Window* w, UINT message, WPARAM wParam, LPARAM lParam, bool) {
+  const WindowSpec& spec = w->spec;
+  switch (message) {
+    case WM_GETICON: {
+      if (!spec.answersGetIcon || !spec.icon) return 0;
+      int big = wParam == ICON_BIG ? 1 : 0;
+      if (!w->simIcons[big]) w->simIcons[big] = gdi::CreateIconFromSpec(*spec.icon, big ? Scale(32) : Scale(16));
+      return reinterpret_cast<LRESULT>(w->simIcons[big]);
+    }
+    case WM_GETTEXT:
+      return CopyText(w->text, reinterpret_cast<LPWSTR>(lParam), static_cast<int>(wParam));
+    case WM_GETTEXTLENGTH:
+      return static_cast<LRESULT>(w->text.size());
+    case WM_SETTEXT:
+      w->text = TextOf(reinterpret_cast<LPCWSTR>(lParam));
+      PaintSimulated(w);
+      return TRUE;
+    case WM_CLOSE:
+      if (spec.closesOnClose) CloseSimulated(w);
+      return 0;
+    case WM_HIBERNATE:
+      if (spec.hibernateFrees) kernel::FreeHeapBytes(w->processId, spec.hibernateFrees);
+      return 0;
+    case WM_PAINT:
+      PaintSimulated(w);
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+LRESULT CALLBACK SimulatedProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
+
+}  // namespace dev::user

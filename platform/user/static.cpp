@@ -1,0 +1,193 @@
+// The STATIC control: text, icons, bitmaps, rectangles and frames. An icon
+// static named by an ordinal in a dialog template ("\xFFFF" and the number)
+// loads that icon from the dialog's module. Without SS_NOTIFY a static lets
+// taps through to the window beneath.
+#include "user/user.h"
+#include "user/wm.h"
+#include "windows.h"
+
+namespace dev::user {
+namespace {
+
+struct StaticData {
+  HICON icon = nullptr;
+  HBITMAP bitmap = nullptr;
+  HFONT font = nullptr;
+};
+
+StaticData* Data(HWND window) {
+  Window* w = W(window);
+  if (!w) return nullptr;
+  if (!w->control) w->control = std::make_shared<StaticData>();
+  return static_cast<StaticData*>(w->control.get());
+}
+
+DWORD Type(HWND window) { return static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)) & SS_TYPEMASK; }
+
+HICON LoadNamedIcon(HINSTANCE instance, LPCWSTR name) {
+  if (!name) return nullptr;
+  if (!IS_INTRESOURCE(name) && name[0] == 0xFFFF) return LoadIconW(instance, MAKEINTRESOURCEW(name[1]));
+  if (IS_INTRESOURCE(name) || name[0]) return LoadIconW(instance, name);
+  return nullptr;
+}
+
+void Paint(HWND window) {
+  Window* w = W(window);
+  StaticData* d = Data(window);
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(window, &ps);
+  if (!dc) return;
+  RECT rc;
+  GetClientRect(window, &rc);
+  DWORD style = w->style;
+  DWORD type = style & SS_TYPEMASK;
+  HWND parent = GetParent(window);
+  if (type == SS_OWNERDRAW) {
+    DRAWITEMSTRUCT dis{};
+    dis.CtlType = ODT_STATIC;
+    dis.CtlID = static_cast<UINT>(GetDlgCtrlID(window));
+    dis.itemAction = ODA_DRAWENTIRE;
+    dis.itemState = (style & WS_DISABLED) ? ODS_DISABLED : 0;
+    dis.hwndItem = window;
+    dis.hDC = dc;
+    dis.rcItem = rc;
+    if (parent) SendMessageW(parent, WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
+    EndPaint(window, &ps);
+    return;
+  }
+  HBRUSH back = parent ? reinterpret_cast<HBRUSH>(SendMessageW(parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                                                               reinterpret_cast<LPARAM>(window)))
+                       : GetSysColorBrush(COLOR_STATIC);
+  switch (type) {
+    case SS_BLACKRECT:
+      FillRect(dc, &rc, GetSysColorBrush(COLOR_WINDOWFRAME));
+      break;
+    case SS_GRAYRECT:
+      FillRect(dc, &rc, GetSysColorBrush(COLOR_BTNSHADOW));
+      break;
+    case SS_WHITERECT:
+      FillRect(dc, &rc, GetSysColorBrush(COLOR_WINDOW));
+      break;
+    case SS_BLACKFRAME:
+      FrameRect(dc, &rc, GetSysColorBrush(COLOR_WINDOWFRAME));
+      break;
+    case SS_GRAYFRAME:
+      FrameRect(dc, &rc, GetSysColorBrush(COLOR_BTNSHADOW));
+      break;
+    case SS_WHITEFRAME:
+      FrameRect(dc, &rc, GetSysColorBrush(COLOR_WINDOW));
+      break;
+    case SS_ETCHEDFRAME:
+      DrawEdge(dc, &rc, EDGE_ETCHED, BF_RECT);
+      break;
+    case SS_ICON:
+      if (back) FillRect(dc, &rc, back);
+      if (d->icon) {
+        int cx = Metric(SM_CXICON), cy = Metric(SM_CYICON);
+        int x = 0, y = 0;
+        if (style & SS_CENTERIMAGE) {
+          x = (rc.right - cx) / 2;
+          y = (rc.bottom - cy) / 2;
+        }
+        DrawIconEx(dc, x, y, d->icon, cx, cy, 0, nullptr, DI_NORMAL);
+      }
+      break;
+    case SS_BITMAP:
+      if (back) FillRect(dc, &rc, back);
+      if (d->bitmap) {
+        HDC mem = CreateCompatibleDC(dc);
+        HGDIOBJ old = SelectObject(mem, d->bitmap);
+        BitBlt(dc, 0, 0, rc.right, rc.bottom, mem, 0, 0, SRCCOPY);
+        SelectObject(mem, old);
+        DeleteDC(mem);
+      }
+      break;
+    default: {
+      if (back) FillRect(dc, &rc, back);
+      HGDIOBJ oldFont = SelectObject(dc, d->font ? d->font : DeviceFont());
+      if (style & WS_DISABLED) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+      SetBkMode(dc, TRANSPARENT);
+      UINT format = DT_WORDBREAK;
+      if (type == SS_CENTER) format |= DT_CENTER;
+      if (type == SS_RIGHT) format |= DT_RIGHT;
+      if (type == SS_SIMPLE || type == SS_LEFTNOWORDWRAP) format = DT_SINGLELINE;
+      if (style & SS_CENTERIMAGE) format = (format & ~DT_WORDBREAK) | DT_SINGLELINE | DT_VCENTER;
+      if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
+      DrawTextW(dc, w->text.c_str(), static_cast<int>(w->text.size()), &rc, format);
+      SelectObject(dc, oldFont);
+      break;
+    }
+  }
+  EndPaint(window, &ps);
+}
+
+}  // namespace
+
+LRESULT CALLBACK StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  StaticData* d = Data(window);
+  if (!d) return 0;
+  switch (message) {
+    case WM_CREATE: {
+      auto* cs = reinterpret_cast<CREATESTRUCTW*>(lParam);
+      if (Type(window) == SS_ICON && cs) d->icon = LoadNamedIcon(cs->hInstance, cs->lpszName);
+      return 0;
+    }
+    case WM_NCHITTEST:
+      return (GetWindowLongW(window, GWL_STYLE) & SS_NOTIFY) ? HTCLIENT : HTTRANSPARENT;
+    case WM_LBUTTONDOWN:
+      if (GetWindowLongW(window, GWL_STYLE) & SS_NOTIFY) {
+        HWND parent = GetParent(window);
+        if (parent)
+          SendMessageW(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(window), STN_CLICKED),
+                       reinterpret_cast<LPARAM>(window));
+      }
+      return 0;
+    case STM_SETICON: {
+      HICON old = d->icon;
+      d->icon = reinterpret_cast<HICON>(wParam);
+      InvalidateRect(window, nullptr, TRUE);
+      return reinterpret_cast<LRESULT>(old);
+    }
+    case STM_GETICON:
+      return reinterpret_cast<LRESULT>(d->icon);
+    case STM_SETIMAGE: {
+      LRESULT old;
+      if (wParam == IMAGE_BITMAP) {
+        old = reinterpret_cast<LRESULT>(d->bitmap);
+        d->bitmap = reinterpret_cast<HBITMAP>(lParam);
+      } else {
+        old = reinterpret_cast<LRESULT>(d->icon);
+        d->icon = reinterpret_cast<HICON>(lParam);
+      }
+      InvalidateRect(window, nullptr, TRUE);
+      return old;
+    }
+    case STM_GETIMAGE:
+      return wParam == IMAGE_BITMAP ? reinterpret_cast<LRESULT>(d->bitmap) : reinterpret_cast<LRESULT>(d->icon);
+    case WM_SETTEXT: {
+      LRESULT r = DefWindowProcW(window, message, wParam, lParam);
+      InvalidateRect(window, nullptr, TRUE);
+      return r;
+    }
+    case WM_SETFONT:
+      d->font = reinterpret_cast<HFONT>(wParam);
+      if (lParam) InvalidateRect(window, nullptr, TRUE);
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(d->font);
+    case WM_GETDLGCODE:
+      return DLGC_STATIC;
+    case WM_ENABLE:
+      InvalidateRect(window, nullptr, TRUE);
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT:
+      Paint(window);
+      return 0;
+    default:
+      return DefWindowProcW(window, message, wParam, lParam);
+  }
+}
+
+}  // namespace dev::user
