@@ -103,7 +103,7 @@ TEST_F(LauncherRun, AFailedCheckNamesFileLineExpectedAndActual) {
 }
 
 TEST_F(LauncherRun, ABadScriptStopsBeforeTheProgramStarts) {
-  std::string script = Write("syntax.tlv", "wait\n\ntap here\n");
+  std::string script = Write("syntax.tlv", "wait\n\ntap here 5\n");
   Outcome r = Launch({"--script", script});
   EXPECT_EQ(r.code, kExitBadInput);
   EXPECT_EQ(r.err, script + ":3: tap: X must be a non-negative number, got \"here\"\n");

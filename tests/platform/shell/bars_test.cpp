@@ -55,7 +55,10 @@ TEST_P(Bars, EachBarIsScaleByDpi26HighAndTheProgramFitsBetween) {
 
 INSTANTIATE_TEST_SUITE_P(Dpi, Bars,
                          ::testing::Values(DpiCase{96, 240, 320, 26}, DpiCase{128, 240, 320, 35},
-                                           DpiCase{192, 480, 640, 52}));
+                                           DpiCase{192, 480, 640, 52}),
+                         [](const ::testing::TestParamInfo<DpiCase>& info) {
+                           return std::to_string(info.param.dpi) + "dpi";
+                         });
 
 TEST(NavigationBar, ShowsTheForegroundTitleInWhite) {
   Session s("screen 240 x 320\ndpi 96\n");

@@ -91,16 +91,15 @@ class Sounds : public ::testing::Test {
     return {ok, took};
   }
 
-  Session s{"screen 240 x 320\ndpi 96\n"};
+  Session s{"screen 240 x 320\ndpi 96\nfile \"\\Windows\\notify.wav\"\n"};
 };
 
 TEST_F(Sounds, SynchronousPlayLastsTheSoundsLength) {
   EXPECT_EQ(Play(u"\\Windows\\beep.wav", SND_FILENAME | SND_SYNC), std::make_pair(TRUE, 300u));
   EXPECT_TRUE(s.HasEvent("sound \\Windows\\beep.wav"));
-  // The cleanup's call: no type flag, SND_SYNC | SND_NODEFAULT, the device's own notify.wav.
-  std::pair<BOOL, uint32_t> notify = Play(u"\\Windows\\notify.wav", SND_SYNC | SND_NODEFAULT);
-  EXPECT_TRUE(notify.first);
-  EXPECT_GT(notify.second, 0u);
+  // The cleanup's call: no type flag, SND_SYNC | SND_NODEFAULT, the device's
+  // own notify.wav (a quarter-second tone when the profile gives no bytes).
+  EXPECT_EQ(Play(u"\\Windows\\notify.wav", SND_SYNC | SND_NODEFAULT), std::make_pair(TRUE, 250u));
   EXPECT_EQ(s.Events().back(), "sound \\Windows\\notify.wav");
 }
 
