@@ -397,11 +397,16 @@ bool Session::RegistryKeyExists(std::string_view key) {
   return true;
 }
 
-uint32_t Session::Pixel(int x, int y) {
+gdi::Surface Session::Screen() {
   DeviceLock lock;
   shell::UpdateBars();
   gdi::Surface screen;
   user::ComposeScreen(screen);
+  return screen;
+}
+
+uint32_t Session::Pixel(int x, int y) {
+  gdi::Surface screen = Screen();
   if (x < 0 || y < 0 || x >= screen.width || y >= screen.height)
     throw AutomationError("Pixel: (" + std::to_string(x) + ", " + std::to_string(y) + ") is outside the " +
                           std::to_string(screen.width) + "x" + std::to_string(screen.height) + " screen");
@@ -409,10 +414,7 @@ uint32_t Session::Pixel(int x, int y) {
 }
 
 void Session::Screenshot(const std::string& path) {
-  DeviceLock lock;
-  shell::UpdateBars();
-  gdi::Surface screen;
-  user::ComposeScreen(screen);
+  gdi::Surface screen = Screen();
   std::string error;
   if (!gdi::WritePng(screen, path, &error)) throw AutomationError("Screenshot: " + error);
 }

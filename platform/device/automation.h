@@ -31,6 +31,7 @@
 
 #include "device/core.h"
 #include "device/profile.h"
+#include "gdi/gdi.h"
 #include "windef.h"
 
 namespace dev {
@@ -165,6 +166,8 @@ class Session {
   // ---- The screen --------------------------------------------------------------
   // A composed screen pixel, 0x00RRGGBB.
   uint32_t Pixel(int x, int y);
+  // The whole composed screen, for checks of many pixels.
+  gdi::Surface Screen();
   // Writes the screen as PNG; throws AutomationError on failure.
   void Screenshot(const std::string& path);
   int ScreenWidth();

@@ -65,9 +65,10 @@ TEST(NavigationBar, ShowsTheForegroundTitleInWhite) {
   s.Start(ShellProgramMain);
   s.WaitIdle();
   EXPECT_EQ(s.NavigationTitle(), "Tolvane");
+  gdi::Surface screen = s.Screen();
   int white = 0;
   for (int y = 0; y < 26; ++y)
-    for (int x = 0; x < 100; ++x) white += s.Pixel(x, y) == 0xFFFFFF;
+    for (int x = 0; x < 100; ++x) white += screen.At(x, y) == 0xFFFFFF;
   EXPECT_GT(white, 20) << "the title's letters";
   // A normal program window gets the close button at the right end.
   DeviceLock lock;

@@ -113,9 +113,10 @@ TEST_F(MenuBars, ABarFromAMenuResourceShowsItsSoftKeys) {
     EXPECT_EQ(view->resourceId, 101u);
   }
   EXPECT_EQ(Keys(), (std::vector<std::string>{"Показать", "Опции"}));
+  gdi::Surface screen = s.Screen();
   int white = 0;
   for (int y = 294; y < 320; ++y)
-    for (int x = 0; x < 120; ++x) white += s.Pixel(x, y) == 0xFFFFFF;
+    for (int x = 0; x < 120; ++x) white += screen.At(x, y) == 0xFFFFFF;
   EXPECT_GT(white, 20) << "the left soft key's letters";
 }
 

@@ -74,9 +74,10 @@ TEST(Tray, TheIconIsDrawnOnTheNavigationBar) {
     Shell_NotifyIcon(NIM_ADD, &d);
   });
   TrayIconView icon = s.TrayIcons().at(0);
+  gdi::Surface screen = s.Screen();
   int changed = 0;
   for (int x = icon.rect.left; x < icon.rect.right; ++x)
-    for (int y = icon.rect.top; y < icon.rect.bottom; ++y) changed += s.Pixel(x, y) != s.Pixel(1, 20);
+    for (int y = icon.rect.top; y < icon.rect.bottom; ++y) changed += screen.At(x, y) != screen.At(1, 20);
   EXPECT_GT(changed, 30) << "the icon's pixels differ from the bar's background";
 }
 
