@@ -81,6 +81,13 @@ Session::Session(const SessionOptions& options) {
 Session::~Session() = default;
 
 void Session::BootDevice(const Profile& profile, const std::string& dataDir, ClockMode clock) {
+  {
+    DeviceLock lock;
+    // The program's thread of an earlier session may still be parked on the
+    // device: a process holds one device, so run each test in its own process.
+    if (GetUiState() != UiState::None)
+      throw AutomationError("a program has already run on this process's device; one Session per process");
+  }
   BootOptions boot;
   boot.profile = profile;
   boot.dataDir = dataDir;

@@ -1,0 +1,99 @@
+// Running scripts: what each command does to the program and prints, and the
+// message of each check that fails (file, line, expected, actual).
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "device/automation.h"
+#include "device/script.h"
+#include "test_program.h"
+
+namespace dev {
+namespace {
+
+struct RunCase {
+  const char* script;
+  const char* error;  // "" when the script passes
+  const char* out;
+};
+
+void RunCases(Session& s, const std::vector<RunCase>& cases) {
+  for (const RunCase& c : cases) {
+    Script script;
+    std::string error;
+    ASSERT_TRUE(ParseScript(c.script, "t.tlv", &script, &error)) << error;
+    std::ostringstream out;
+    ScriptResult r = RunScript(script, s, out);
+    EXPECT_EQ(r.ok, c.error[0] == 0) << c.script;
+    EXPECT_EQ(r.error, c.error) << c.script;
+    EXPECT_EQ(out.str(), c.out) << c.script;
+  }
+}
+
+TEST(ScriptRun, ChecksPassOrSayWhatDiffers) {
+  Session s(kTinyProfile);
+  s.Start(TestMain, "ask");
+  s.WaitIdle();
+  std::string corner = [&] {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "#%06X", s.Pixel(1, 1));
+    return std::string(buf);
+  }();
+  std::string pixelError = "t.tlv:1: expect pixel: expected #FFFFFF, actual " + corner;
+  std::string pixelPass = "expect pixel 1 1 " + corner;
+  RunCases(s, {
+      {"expect rows 2\nexpect row 0 \"calc.exe\" \"12K\"\nexpect title \"Tolvane\"", "", ""},
+      {"wait\nexpect rows 3", "t.tlv:2: expect rows: expected 3 rows, actual 2", ""},
+      {"expect rows 0 4242", "t.tlv:1: expect rows: no control with ID 4242", ""},
+      {"expect row 0 \"gwes.exe\"", "t.tlv:1: expect row: expected name \"gwes.exe\", actual \"calc.exe\"", ""},
+      {"expect row 1 \"gwes.exe\" \"1M\"", "t.tlv:1: expect row: expected memory \"1M\", actual \"1.2M\"", ""},
+      {"expect row 5 \"x\"", "t.tlv:1: expect row: expected row 5, actual the list has 2 rows", ""},
+      {"expect title \"Калькулятор\"", "t.tlv:1: expect title: expected \"Калькулятор\", actual \"Tolvane\"", ""},
+      {"expect text 999 \"x\"", "t.tlv:1: expect text: expected a control with ID 999, actual none", ""},
+      {"expect registry \"\\SOFTWARE\\T\" V 1", "t.tlv:1: expect registry: expected 1, actual no such value", ""},
+      {"expect no registry \"\\SOFTWARE\\T\"\nexpect no registry \"\\SOFTWARE\\T\" V", "", ""},
+      {"expect event \"nothing like this\"",
+       "t.tlv:1: expect event: expected an event with \"nothing like this\", actual no events", ""},
+      {"expect no event \"message\"\nexpect no messagebox\nexpect tray 0", "", ""},
+      {"expect messagebox", "t.tlv:1: expect messagebox: expected a message box, actual none is open", ""},
+      {"expect tray 1", "t.tlv:1: expect tray: expected 1 icons, actual 0", ""},
+      {"expect blocked", "t.tlv:1: expect blocked: expected the program blocked, actual it is not blocked", ""},
+      {"expect exit 0", "t.tlv:1: expect exit: expected exit code 0, actual still running", ""},
+      {pixelPass.c_str(), "", ""},
+      {"expect pixel 1 1 #FFFFFF", pixelError.c_str(), ""},
+      {"expect pixel 240 0 #FFFFFF", "t.tlv:1: expect pixel: 240 0 is outside the 240x320 screen", ""},
+      {"answer yes", "t.tlv:1: answer: no message box is open", ""},
+      {"tap 10 320", "t.tlv:1: tap: 10 320 is outside the 240x320 screen", ""},
+      {"activate \"Nope\"", "t.tlv:1: activate: Activate: no top-level window titled \"Nope\"", ""},
+      {"echo \"rows:\"\ndump rows\ndump tray", "", "rows:\ncalc.exe\t12K\ngwes.exe\t1.2M\n"},
+  });
+}
+
+TEST(ScriptRun, AnswersAndTheEnd) {
+  Session s(kTinyProfile);
+  s.Start(TestMain, "ask");
+  s.WaitIdle();
+  RunCases(s, {
+      {"close\nexpect messagebox \"Выйти?\"\nanswer ok",
+       "t.tlv:3: answer: the message box \"Выйти?\" has no ok button", ""},
+      {"expect messagebox \"Уйти?\"", "t.tlv:1: expect messagebox: expected \"Уйти?\", actual \"Выйти?\"", ""},
+      {"answer yes\nexpect exit 3", "t.tlv:2: expect exit: expected exit code 3, actual 7", ""},
+      {"expect exit 7\ntap 1 1", "t.tlv:2: tap: the program has already exited (with code 7)", ""},
+  });
+}
+
+TEST(ScriptRun, ABlockedProgram) {
+  Session s(kTinyProfile);
+  s.Start(TestMain, "hang");
+  s.WaitIdle();
+  Script script;
+  std::string error;
+  ASSERT_TRUE(ParseScript("close\nexpect blocked \"Hung\"\nwait", "t.tlv", &script, &error));
+  std::ostringstream out;
+  ScriptResult r = RunScript(script, s, out);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.error.rfind("t.tlv:3: wait: the program is blocked: ", 0), 0u) << r.error;
+}
+
+}  // namespace
+}  // namespace dev
