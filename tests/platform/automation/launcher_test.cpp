@@ -118,6 +118,15 @@ TEST_F(LauncherRun, ABadProfileStopsBeforeTheProgramStarts) {
   EXPECT_EQ(r.out, "");
 }
 
+TEST_F(LauncherRun, ACorruptRegistryIsReportedAndTheProgramRunsOnAnEmptyOne) {
+  fs::create_directories(dir_ / "data");
+  std::ofstream(dir_ / "data" / "registry.txt") << "[HKEY_CURRENT_USER\\SOFTWARE]\nthis is not a value\n";
+  Outcome r = Launch({"code4"});
+  EXPECT_EQ(r.code, 4);
+  EXPECT_NE(r.err.find("registry.txt:2:"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out, "calc.exe\t12K\ngwes.exe\t1.2M\n");
+}
+
 TEST_F(LauncherRun, HelpPrintsUsage) {
   Outcome r = Launch({"--help"});
   EXPECT_EQ(r.code, 0);

@@ -138,6 +138,23 @@ TEST_F(MenuBars, ACommandKeySendsItsCommand) {
   EXPECT_EQ(commands, (std::vector<UINT>{1}));
 }
 
+TEST_F(MenuBars, APopUpKeyOpensItsMenuAboveTheBand) {
+  Create(101);
+  s.Tap(180, 307);
+  {
+    DeviceLock lock;
+    HMENU open = user::OpenPopupMenu();
+    ASSERT_NE(open, nullptr) << "the right key's pop-up is open";
+    std::vector<user::MenuItemView> items = user::MenuItems(open);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(ToUtf8(items[0].text), "Выход");
+    EXPECT_TRUE(user::ChooseMenuItem(u"Выход"));
+    Wake();
+  }
+  s.WaitIdle();
+  EXPECT_EQ(commands, (std::vector<UINT>{40016}));
+}
+
 TEST_F(MenuBars, RefusedCalls) {
   EXPECT_EQ(Create(999), nullptr) << "no such menu resource";
   EXPECT_EQ(Create(101, 20), nullptr) << "a wrong record size";
