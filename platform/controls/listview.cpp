@@ -884,6 +884,8 @@ void RecomputeHeights(ListView& lv, bool askOwner) {
 // ---- State -------------------------------------------------------------------------------
 
 LRESULT Notify(ListView& lv, NMHDR* header, UINT code) {
+  // The identifier is read anew: a program may change it with SetWindowLong.
+  if (!lv.destroyed) lv.id = GetDlgCtrlID(lv.hwnd);
   header->hwndFrom = lv.hwnd;
   header->idFrom = static_cast<UINT_PTR>(lv.id);
   header->code = code;

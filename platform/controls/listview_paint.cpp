@@ -175,6 +175,7 @@ void DrawRow(ListView& lv, HDC dc, int index, LRESULT paintMode) {
 
 void OwnerDrawRow(ListView& lv, HDC dc, int index) {
   const LvItem& item = lv.items.At(index);
+  lv.id = GetDlgCtrlID(lv.hwnd);
   DRAWITEMSTRUCT dis{};
   dis.CtlType = ODT_LISTVIEW;
   dis.CtlID = static_cast<UINT>(lv.id);
