@@ -184,6 +184,19 @@ void Session::TapTrayIcon(unsigned id) {
   Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
 
+void Session::TapSoftKey(int index) {
+  int x, y;
+  {
+    DeviceLock lock;
+    RECT band{};
+    if (std::optional<user::WindowInfo> info = user::GetWindowInfo(shell::MenuBand())) band = info->screenRect;
+    int half = (band.right - band.left) / 2;
+    x = band.left + half / 2 + (index ? half : 0);
+    y = (band.top + band.bottom) / 2;
+  }
+  Tap(x, y);
+}
+
 void Session::Advance(uint32_t ms) {
   while (ms > 0) {
     uint32_t step = std::min(ms, kAdvanceStepMs);
@@ -317,6 +330,19 @@ std::string Session::WindowText(HWND window) {
   DeviceLock lock;
   std::optional<user::WindowInfo> info = user::GetWindowInfo(window);
   return info ? ToUtf8(info->text) : std::string();
+}
+
+std::string Session::ControlText(int id) {
+  HWND control = FindControl(id);
+  if (!control) throw AutomationError("ControlText: no control with ID " + std::to_string(id));
+  return WindowText(control);
+}
+
+std::vector<std::string> Session::SoftKeys() {
+  DeviceLock lock;
+  std::vector<std::string> out;
+  for (const std::u16string& k : shell::SoftKeys()) out.push_back(ToUtf8(k));
+  return out;
 }
 
 std::string Session::NavigationTitle() {

@@ -119,6 +119,8 @@ class Session {
   void Char(char16_t ch);
   // Taps the notification icon with this ID (its place on the navigation bar).
   void TapTrayIcon(unsigned id);
+  // Taps soft key 0 (left) or 1 (right) on the menu-bar band.
+  void TapSoftKey(int index);
   // Moves the virtual clock on; timers that come due fire.
   void Advance(uint32_t ms);
   void Rotate();
@@ -146,8 +148,12 @@ class Session {
   HWND FindControl(int id);
   // A window's text as it holds it (title, control text), UTF-8.
   std::string WindowText(HWND window);
+  // The text of the control FindControl finds; throws when there is none.
+  std::string ControlText(int id);
   // The title the navigation bar shows.
   std::string NavigationTitle();
+  // The soft keys the menu-bar band shows (the foreground window's bar).
+  std::vector<std::string> SoftKeys();
   std::vector<TrayIconView> TrayIcons();
 
   std::string WindowTree();

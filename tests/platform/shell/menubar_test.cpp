@@ -87,13 +87,6 @@ class MenuBars : public ::testing::Test {
     return bar;
   }
 
-  std::vector<std::string> Keys() {
-    DeviceLock lock;
-    std::vector<std::string> out;
-    for (const std::u16string& k : shell::SoftKeys()) out.push_back(ToUtf8(k));
-    return out;
-  }
-
   Session s{"screen 240 x 320\ndpi 96\n"};
   HWND main = nullptr;
   std::vector<UINT> commands;
@@ -112,7 +105,7 @@ TEST_F(MenuBars, ABarFromAMenuResourceShowsItsSoftKeys) {
     ASSERT_TRUE(view);
     EXPECT_EQ(view->resourceId, 101u);
   }
-  EXPECT_EQ(Keys(), (std::vector<std::string>{"Показать", "Опции"}));
+  EXPECT_EQ(s.SoftKeys(), (std::vector<std::string>{"Показать", "Опции"}));
   gdi::Surface screen = s.Screen();
   int white = 0;
   for (int y = 294; y < 320; ++y)
@@ -133,14 +126,14 @@ TEST_F(MenuBars, OneBarPerWindowAfterTheOldOneIsDestroyed) {
 
 TEST_F(MenuBars, ACommandKeySendsItsCommand) {
   Create(102);
-  EXPECT_EQ(Keys(), (std::vector<std::string>{"ОК"}));
-  s.Tap(60, 307);
+  EXPECT_EQ(s.SoftKeys(), (std::vector<std::string>{"ОК"}));
+  s.TapSoftKey(0);
   EXPECT_EQ(commands, (std::vector<UINT>{1}));
 }
 
 TEST_F(MenuBars, APopUpKeyOpensItsMenuAboveTheBand) {
   Create(101);
-  s.Tap(180, 307);
+  s.TapSoftKey(1);
   {
     DeviceLock lock;
     HMENU open = user::OpenPopupMenu();
