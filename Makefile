@@ -31,6 +31,9 @@ run: build
 test: build
 	ctest --test-dir $(BUILD) -j$(JOBS) --output-on-failure
 
+screens: build
+	sh tools/screens.sh $(BUILD)
+
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
 

@@ -36,7 +36,7 @@ const COLORREF kBk2 = 0x00FF0000;      // blue
 const COLORREF kSel1 = 0x0000FF00;     // green
 const COLORREF kSel2 = 0x00000000;     // black
 const COLORREF kLine = 0x0000FFFF;     // yellow
-const COLORREF kText = 0x00FFFFFF;     // white
+const COLORREF kText = 0x0000FF00;     // green (icon letters are white)
 const COLORREF kSelText = 0x00FF00FF;  // magenta
 
 // Boots a device with the given processes, stores the settings and starts.
@@ -77,13 +77,19 @@ class ListPaint : public ::testing::Test {
   }
   RECT Row(int i) { return tlvtest::RowRect(list_, i); }
   uint32_t Pixel(int x, int y) { return session_->Pixel(x, y); }
+  // The whole screen once, for scans over many pixels.
+  const dev::gdi::Surface& Screen() {
+    screen_ = session_->Screen();
+    return screen_;
+  }
   // Leftmost and rightmost x in the row whose pixel has the colour, or -1.
   std::pair<int, int> InkSpan(int row, uint32_t rgb, int tolerance = 60) {
     RECT r = Row(row);
+    const dev::gdi::Surface& screen = Screen();
     int first = -1, last = -1;
     for (int y = r.top; y < r.bottom; ++y)
       for (int x = r.left; x < r.right; ++x)
-        if (Near(Pixel(x, y), rgb, tolerance)) {
+        if (Near(screen.At(x, y), rgb, tolerance)) {
           if (first < 0 || x < first) first = x;
           last = std::max(last, x);
         }
@@ -96,6 +102,7 @@ class ListPaint : public ::testing::Test {
   dev::Profile profile_;
   std::unique_ptr<dev::Session> session_;
   HWND list_ = nullptr;
+  dev::gdi::Surface screen_;
 };
 
 TEST_F(ListPaint, DoubleGradientRunsFromBkColor1AtTheLeftToBkColor2AtTheRight) {

@@ -80,9 +80,15 @@ TEST_P(WindowFilter, ListsOnlyWhatAUserSwitchesTo) {
                      Window("CursorWindow"), Window("Pocket PC Emulation"), Window(""), hidden, Window("Календарь"),
                      Window("Phone book")});
   dev::Session s(With(profile));
-  tlvtest::StoreSettings(s, {{"ViewData", 1}, {"SaveViewOnClose", 1}, {"ShowDesktop", GetParam().showDesktop}});
+  tlvtest::StoreSettings(s, {{"ViewData", 1}, {"SaveViewOnClose", 1}, {"ShowDesktop", GetParam().showDesktop},
+                             {"RefreshOnTime", 1}, {"RefreshTime", 10}});
   s.Start(WinMain);
   s.WaitIdle();
+  // The first list is made while the main window is being created and is
+  // not visible yet; the next refresh lists the program's own window too.
+  auto before = WindowNames(s);
+  EXPECT_EQ(std::count(before.begin(), before.end(), "Tolvane"), 0);
+  s.Advance(10000);
   EXPECT_EQ(WindowNames(s), GetParam().listed);
 }
 
@@ -107,9 +113,10 @@ TEST(WindowView, AHungWindowDoesNotHangTheRefreshAndGetsTheDefaultIcon) {
   hung.hangs = true;
   dev::Profile profile = WindowsDevice({hung, Window("Calendar")});
   dev::Session s(With(profile));
-  tlvtest::StoreSettings(s, {{"ViewData", 1}, {"SaveViewOnClose", 1}});
+  tlvtest::StoreSettings(s, {{"ViewData", 1}, {"SaveViewOnClose", 1}, {"RefreshOnTime", 1}, {"RefreshTime", 10}});
   s.Start(WinMain);
   s.WaitIdle();
+  s.Advance(10000);
   EXPECT_EQ(WindowNames(s), (std::vector<std::string>{"Calendar", "Tolvane", "Зависшее окно"}));
 }
 
@@ -204,6 +211,7 @@ TEST_P(Icons, ARefreshReleasesWhatThePreviousOneMadeAndNothingElse) {
   tlvtest::StoreSettings(s, {{"RefreshOnTime", 1}, {"RefreshTime", 1}, {"ViewData", GetParam()}, {"SaveViewOnClose", 1}});
   s.Start(WinMain);
   s.WaitIdle();
+  s.Advance(1000);  // from here on every refresh lists the same rows
   ASSERT_GE(s.MainListRows().size(), 3u);
   dev::gdi::ObjectCounts first{};
   tlvtest::WithDevice([&] { first = dev::gdi::LiveObjects(); });

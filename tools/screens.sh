@@ -1,0 +1,74 @@
+#!/bin/sh
+# Renders the main list in every colour theme and in the plain style, in both
+# views, at 96 and 192 dpi, into docs/screens/. Each picture is a headless run
+# of the launcher on a data folder whose registry holds the options to show.
+#   tools/screens.sh BUILD_DIR
+set -eu
+build=${1:-build}
+top=$(cd "$(dirname "$0")/.." && pwd)
+launcher="$build/tolvane"
+out="$top/docs/screens"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$out"
+
+# The built-in themes, value for value: BkColor1 BkColor2 LineColor
+# TextNormalColor TextSelectColor SelectColor1 SelectColor2 ShowLines
+# BigItemsProcess BigItemsWindows ShowIcon BoldFontOnSelect GradientType.
+themes='1 00FFFFFF 00FFFFFF 00000000 00000000 00FFFFFF 00FF8080 00000000 0 0 1 1 0 0
+2 00000000 006E0000 00000000 00FF8080 00FFFFFF 00A05A00 00000000 0 0 1 1 0 1
+3 00FFC080 00FFE6C8 00FFC080 00000080 00600000 00C0FFFF 008080FF 1 0 1 1 1 0
+4 00C8A680 00804040 00000000 00000000 00000040 00FFC080 00808080 0 0 1 1 1 0
+5 00000000 00000096 00000000 00FFFFFF 00FFFFFF 00000096 00000000 1 1 1 1 1 1
+6 00000000 000030A0 00000000 00C0E6FF 00FFFFFF 000000C0 000080FF 0 0 1 1 1 1
+7 0000A000 00000000 00000000 00FFFFFF 00C0FFC0 00000000 0000A000 1 0 1 1 1 1
+8 00000000 00000000 00000000 0000FF00 00FFFFFF 00FF0000 00FF0000 0 0 1 1 0 0
+9 00009600 00009600 00000000 00FFFFFF 00FFFFFF 000000FF 000000FF 0 0 1 1 0 0
+10 00000000 00000000 00000000 00FFFFFF 00000000 00FFFFFF 00FFFFFF 0 0 1 1 0 0'
+
+dword() { printf '"%s"=dword:%08x\n' "$1" "$2"; }
+hexword() { printf '"%s"=dword:%s\n' "$1" "$2"; }
+
+# render NAME DEVICE VIEW PLAIN THEME-LINE
+render() {
+  name=$1 device=$2 view=$3 plain=$4
+  shift 4
+  data="$work/$name"
+  mkdir -p "$data"
+  {
+    echo "[HKEY_CURRENT_USER\\SOFTWARE\\Kelvarin\\Tolvane]"
+    dword SettingsVersion 1
+    dword SaveViewOnClose 1
+    dword ViewData "$view"
+    dword UseStdView "$plain"
+    dword ShowChar 1
+    dword Theme "$1"
+    hexword BkColor1 "$2"; hexword BkColor2 "$3"; hexword LineColor "$4"
+    hexword TextNormalColor "$5"; hexword TextSelectColor "$6"
+    hexword SelectColor1 "$7"; hexword SelectColor2 "$8"
+    dword ShowLines "$9"; shift 9
+    dword BigItemsProcess "$1"; dword BigItemsWindows "$2"; dword ShowIcon "$3"
+    dword BoldFontOnSelect "$4"; dword GradientType "$5"
+  } > "$data/registry.txt"
+  if [ -n "$device" ]; then
+    "$launcher" --device "$device" --data "$data" --screenshot "$out/$name.png" > /dev/null
+  else
+    "$launcher" --data "$data" --screenshot "$out/$name.png" > /dev/null
+  fi
+}
+
+for dpi in 96 192; do
+  device=""
+  [ "$dpi" = 192 ] && device="$top/devices/vga.dev"
+  for view in 0 1; do
+    viewname=processes
+    [ "$view" = 1 ] && viewname=windows
+    echo "$themes" | while read -r line; do
+      set -- $line
+      render "theme$1-$viewname-$dpi" "$device" "$view" 0 $line
+    done
+    set -- $(echo "$themes" | head -n 1)
+    render "plain-$viewname-$dpi" "$device" "$view" 1 "$@"
+  done
+done
+echo "Screens written to $out"
