@@ -269,9 +269,19 @@ void PaintSimulated(Window* w) {
 void ComposeScreen(gdi::Surface& out) {
   State& s = S();
   out.Resize(s.screenW, s.screenH, gdi::ToPixel(GetSysColor(COLOR_BACKGROUND)));
-  for (auto it = s.topLevel.rbegin(); it != s.topLevel.rend(); ++it) {
-    Window* w = W(*it);
+  // A window wholly behind one visible window in front of it adds nothing.
+  std::vector<Window*> shown;
+  for (uint32_t v : s.topLevel) {
+    Window* w = W(v);
     if (!w || !(w->style & WS_VISIBLE) || !w->surface) continue;
+    bool hidden = std::any_of(shown.begin(), shown.end(), [&](Window* front) {
+      return front->rect.left <= w->rect.left && front->rect.top <= w->rect.top &&
+             front->rect.right >= w->rect.right && front->rect.bottom >= w->rect.bottom;
+    });
+    if (!hidden) shown.push_back(w);
+  }
+  for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+    Window* w = *it;
     if (w->frameDirty) PaintFrame(w);
     for (uint32_t c : w->children)
       if (Window* child = W(c); child && child->frameDirty && Visible(child)) PaintFrame(child);

@@ -98,7 +98,10 @@ void DestroyQuietly(Window* w) {
     Invalidate(W(w->parent), &r, true, false);
   }
   Unlink(w);
-  if (wasForeground) ActivateNext(nullptr);
+  // The next window's activation runs program code: on the user-interface thread.
+  if (wasForeground) RunOnUi([] {
+      if (!S().foreground) ActivateNext(nullptr);
+    });
   Wake();
 }
 
@@ -238,16 +241,20 @@ HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName
   }
   Window* parentW = nullptr;
   Window* ownerW = nullptr;
+  // Only a WS_POPUP window is owned by the window it names; any other window
+  // with a parent is that window's child.
   if (parent && !IsDesktop(W(parent))) {
     Window* p = W(parent);
     if (!p) {
       SetLastError(ERROR_INVALID_WINDOW_HANDLE);
       return nullptr;
     }
-    if (style & WS_CHILD)
-      parentW = p;
-    else
+    if (style & WS_POPUP) {
       ownerW = Root(p);
+    } else {
+      parentW = p;
+      style |= WS_CHILD;
+    }
   } else if (style & WS_CHILD) {
     SetLastError(ERROR_TLW_WITH_WSCHILD);
     return nullptr;

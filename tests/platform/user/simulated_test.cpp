@@ -1,0 +1,213 @@
+// The other programs' windows: the walk over every top-level window, what
+// they answer as their profile says, the event log, hung windows and ended
+// processes.
+#include <cstdio>
+
+#include "kernel/kernel.h"
+#include "user/user.h"
+#include "user_fixture.h"
+
+namespace usertest {
+namespace {
+
+std::string Pid(uint32_t pid) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "0x%08X", pid);
+  return buf;
+}
+
+bool Logged(const std::string& line) {
+  for (const auto& e : dev::Events())
+    if (e == line) return true;
+  return false;
+}
+
+std::string AllEvents() {
+  std::string s;
+  for (const auto& e : dev::Events()) s += e + "\n";
+  return s;
+}
+
+dev::Profile Programs() {
+  dev::WindowSpec desktop = Win("Desktop", "DesktopExplorerWindow");
+  dev::WindowSpec hidden = Win("Пуск", "HHTaskBar");
+  hidden.visible = false;
+  dev::WindowSpec calendar = Win("Календарь", "Calendar");
+  calendar.icon = dev::IconSpec{0x000000FF, u'К'};
+  calendar.ownedPopups = {u"Напоминание"};
+  calendar.hibernateFrees = 4096;
+  dev::WindowSpec silent = Win("Без значка");
+  silent.answersGetIcon = false;
+  silent.closesOnClose = false;
+  dev::WindowSpec contacts = Win("Контакты");
+  dev::WindowSpec notes = Win("Заметки");
+  notes.endsProcessOnClose = true;
+  return Device({Proc("shell32.exe", {desktop, hidden}), Proc("calendar.exe", {calendar}), Proc("silent.exe", {silent}),
+                 Proc("pim.exe", {contacts, notes})});
+}
+
+std::string TitleOf(HWND w) {
+  WCHAR text[64];
+  int n = GetWindowTextLengthW(w);
+  EXPECT_EQ(GetWindowTextW(w, text, 64), n);
+  return dev::ToUtf8(text);
+}
+
+TEST(Walk, VisitsEveryTopLevelWindowInZOrderWithItsProcess) {
+  OnUi([] {
+    Boot(Programs());
+    RegisterRecorder();
+    MakeWindow(u"Tolvane", WS_VISIBLE, RECT{0, 26, 240, 294});
+    std::vector<std::string> titles;
+    std::vector<bool> visible;
+    for (HWND w = GetWindow(GetDesktopWindow(), GW_HWNDFIRST); w; w = GetWindow(w, GW_HWNDNEXT)) {
+      titles.push_back(TitleOf(w));
+      visible.push_back(IsWindowVisible(w));
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"Tolvane", "Desktop", "Пуск", "Напоминание", "Календарь",
+                                                "Без значка", "Контакты", "Заметки"}));
+    EXPECT_EQ(visible, (std::vector<bool>{true, true, false, true, true, true, true, true}));
+    HWND calendar = FindWindowW(u"CALENDAR", u"Календарь");
+    ASSERT_NE(calendar, nullptr);
+    DWORD pid = 0;
+    DWORD tid = GetWindowThreadProcessId(calendar, &pid);
+    EXPECT_EQ(pid, dev::kernel::ProcessIdAt(1));
+    EXPECT_EQ(tid, dev::kernel::MainThreadOf(pid));
+    GetWindowThreadProcessId(FindWindowW(nullptr, u"Tolvane"), &pid);
+    EXPECT_EQ(pid, ProgramPid());
+    EXPECT_EQ(FindWindowW(u"Calendar", u"календарь"), nullptr);  // titles compare exactly
+    EXPECT_TRUE(dev::Events().empty()) << AllEvents();  // reading titles asks nobody
+  });
+}
+
+TEST(Answers, IconsComeFromTheWindowThatHasOneAndStayTheSame) {
+  OnUi([] {
+    Boot(Programs());
+    HWND calendar = FindWindowW(nullptr, u"Календарь");
+    auto big = reinterpret_cast<HICON>(SendMessageW(calendar, WM_GETICON, ICON_BIG, 0));
+    auto small = reinterpret_cast<HICON>(SendMessageW(calendar, WM_GETICON, ICON_SMALL, 0));
+    EXPECT_NE(big, nullptr);
+    EXPECT_NE(small, nullptr);
+    EXPECT_NE(big, small);
+    EXPECT_EQ(reinterpret_cast<HICON>(SendMessageW(calendar, WM_GETICON, ICON_BIG, 0)), big);
+    EXPECT_EQ(SendMessageW(FindWindowW(nullptr, u"Без значка"), WM_GETICON, ICON_BIG, 0), 0);
+    EXPECT_EQ(SendMessageW(FindWindowW(nullptr, u"Контакты"), WM_GETICON, ICON_BIG, 0), 0);  // has none
+    std::string pid = Pid(dev::kernel::ProcessIdAt(1));
+    EXPECT_TRUE(Logged("message WM_GETICON to \"Календарь\" (pid " + pid + ") sent")) << AllEvents();
+  });
+}
+
+struct CloseCase {
+  const char* title;
+  bool windowGoes;
+  size_t process;  // profile index of its process
+  bool processEnds;
+};
+
+class Closing : public ::testing::TestWithParam<CloseCase> {};
+
+TEST_P(Closing, WmCloseDestroysAndEndsTheProcessAsTheProfileSays) {
+  const CloseCase& c = GetParam();
+  OnUi([&] {
+    Boot(Programs());
+    HWND w = FindWindowW(nullptr, dev::FromUtf8(c.title).c_str());
+    ASSERT_NE(w, nullptr);
+    uint32_t pid = dev::kernel::ProcessIdAt(c.process);
+    EXPECT_TRUE(PostMessageW(w, WM_CLOSE, 0, 0));
+    EXPECT_EQ(!IsWindow(w), c.windowGoes);
+    EXPECT_EQ(!dev::kernel::ProcessAlive(pid), c.processEnds);
+    EXPECT_TRUE(Logged("message WM_CLOSE to \"" + std::string(c.title) + "\" (pid " + Pid(pid) + ") posted"))
+        << AllEvents();
+    if (c.processEnds) {
+      for (HWND t : dev::user::TopLevelWindows()) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(t, &owner);
+        EXPECT_NE(owner, pid) << "a window of the ended process is left";
+      }
+    }
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, Closing,
+                         ::testing::Values(CloseCase{"Календарь", true, 1, true},  // its last window (the pop-up goes with it)
+                                           CloseCase{"Без значка", false, 2, false},
+                                           CloseCase{"Контакты", true, 3, false},  // its process keeps a window
+                                           CloseCase{"Заметки", true, 3, true}));
+
+TEST(Answers, HibernateGivesTheProfilesBytesBack) {
+  OnUi([] {
+    Boot(Programs());
+    uint32_t before = dev::kernel::AvailPhys();
+    PostMessageW(FindWindowW(nullptr, u"Календарь"), WM_HIBERNATE, 0, 0);
+    EXPECT_EQ(dev::kernel::AvailPhys() - before, 4096u);
+    PostMessageW(FindWindowW(nullptr, u"Контакты"), WM_HIBERNATE, 0, 0);
+    EXPECT_EQ(dev::kernel::AvailPhys() - before, 4096u);
+  });
+}
+
+TEST(Answers, DestroyingAndForegroundingAnotherProgramsWindowIsLogged) {
+  OnUi([] {
+    Boot(Programs());
+    HWND contacts = FindWindowW(nullptr, u"Контакты");
+    std::string pid = Pid(dev::kernel::ProcessIdAt(3));
+    EXPECT_TRUE(SetForegroundWindow(contacts));
+    EXPECT_EQ(GetForegroundWindow(), contacts);
+    EXPECT_TRUE(DestroyWindow(contacts));
+    EXPECT_FALSE(IsWindow(contacts));
+    EXPECT_TRUE(Logged("SetForegroundWindow \"Контакты\" (pid " + pid + ")")) << AllEvents();
+    EXPECT_TRUE(Logged("DestroyWindow \"Контакты\" (pid " + pid + ")")) << AllEvents();
+    SetLastError(0);
+    EXPECT_FALSE(PostMessageW(contacts, WM_CLOSE, 0, 0));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+  });
+}
+
+dev::Profile HungDevice() {
+  dev::WindowSpec hung = Win("Зависшее окно");
+  hung.hangs = true;
+  hung.icon = dev::IconSpec{};
+  return Device({Proc("hung.exe", {hung})});
+}
+
+TEST(Hung, SendMessageTimeoutWaitsItsTimeOnTheDeviceClockAndFails) {
+  static LRESULT result = -1;
+  static DWORD error = 0;
+  static uint32_t started = 0;
+  OnUi([] { Boot(HungDevice()); });
+  for (UINT flags : {static_cast<UINT>(SMTO_NORMAL), static_cast<UINT>(SMTO_ABORTIFHUNG)}) {
+    OnUi([flags] {
+      started = dev::NowMs();
+      DWORD_PTR answer = 1;
+      SetLastError(0);
+      result = SendMessageTimeoutW(FindWindowW(nullptr, u"Зависшее окно"), WM_GETICON, ICON_SMALL, 0, flags, 2000,
+                                   &answer);
+      error = GetLastError();
+      EXPECT_EQ(answer, 0u);
+    });
+    Locked([flags] {
+      EXPECT_EQ(result, 0);
+      EXPECT_EQ(error, static_cast<DWORD>(ERROR_TIMEOUT));
+      EXPECT_EQ(dev::NowMs() - started, flags == SMTO_NORMAL ? 2000u : 0u);
+    });
+  }
+}
+
+TEST(Hung, SendMessageBlocksUntilTheProcessEnds) {
+  static LRESULT result = -1;
+  OnUi([] { Boot(HungDevice()); });
+  std::string why;
+  EXPECT_EQ(Start([] { result = SendMessageW(FindWindowW(nullptr, u"Зависшее окно"), WM_GETICON, ICON_BIG, 0); },
+                  &why),
+            dev::IdleResult::Blocked);
+  EXPECT_NE(why.find("SendMessageW(WM_GETICON) to hung window \"Зависшее окно\""), std::string::npos) << why;
+  Locked([] { dev::kernel::EndProcess(dev::kernel::ProcessIdAt(0)); });
+  EXPECT_EQ(Settle(), dev::IdleResult::Idle);
+  EXPECT_TRUE(JobDone());
+  Locked([] {
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(FindWindowW(nullptr, u"Зависшее окно"), nullptr);
+  });
+}
+
+}  // namespace
+}  // namespace usertest
