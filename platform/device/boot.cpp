@@ -42,9 +42,9 @@ bool Boot(const BootOptions& options, std::string* error, std::string* warning) 
 const Profile& BootedProfile() { return Booted(); }
 
 ProcessSpec ProgramProcessSpec() {
-  ProcessSpec spec;
-  spec.name = u"tolvane.exe";
-  spec.path = u"\\Program Files\\Tolvane\\tolvane.exe";
+  ProcessSpec desc;
+  desc.name = u"tolvane.exe";
+  desc.path = u"\\Program Files\\Tolvane\\tolvane.exe";
   // A heap as a small program's looks after start-up: many small blocks for
   // strings and records, a few larger ones for tables and bitmaps, and some
   // free blocks left between them.
@@ -56,15 +56,15 @@ ProcessSpec ProgramProcessSpec() {
   }
   heap.blocks.push_back({8192, false});
   heap.blocks.push_back({4096, true});
-  spec.heaps.push_back(heap);
-  spec.threads.push_back(ThreadSpec{});
-  spec.modules = {
+  desc.heaps.push_back(heap);
+  desc.threads.push_back(ThreadSpec{});
+  desc.modules = {
       {u"tolvane.exe", u"\\Program Files\\Tolvane\\tolvane.exe", false},
       {u"coredll.dll", u"\\Windows\\coredll.dll", false},
       {u"aygshell.dll", u"\\Windows\\aygshell.dll", false},
       {u"commctrl.dll", u"\\Windows\\commctrl.dll", false},
   };
-  return spec;
+  return desc;
 }
 
 uint32_t StartProgram(ProgramEntry entry, std::u16string commandLine) {

@@ -194,11 +194,11 @@ bool ParseInteger(std::string_view s, int64_t* out) {
   return true;
 }
 
-std::string Usage(const CommandSpec& spec) {
-  std::string u = spec.phrase;
-  for (size_t i = 0; i < spec.args.size(); ++i) {
+std::string Usage(const CommandSpec& desc) {
+  std::string u = desc.phrase;
+  for (size_t i = 0; i < desc.args.size(); ++i) {
     u += ' ';
-    u += i < spec.required ? spec.args[i].name : "[" + std::string(spec.args[i].name) + "]";
+    u += i < desc.required ? desc.args[i].name : "[" + std::string(desc.args[i].name) + "]";
   }
   return u;
 }
@@ -318,8 +318,8 @@ bool ConvertArg(const ArgSpec& arg, const Token& token, ScriptArg* out, std::str
 const CommandSpec* MatchCommand(const std::vector<Token>& tokens, size_t* words) {
   const CommandSpec* best = nullptr;
   size_t bestWords = 0;
-  for (const CommandSpec& spec : Commands()) {
-    std::istringstream phrase(spec.phrase);
+  for (const CommandSpec& desc : Commands()) {
+    std::istringstream phrase(desc.phrase);
     std::string word;
     size_t n = 0;
     bool match = true;
@@ -331,7 +331,7 @@ const CommandSpec* MatchCommand(const std::vector<Token>& tokens, size_t* words)
       ++n;
     }
     if (match && n > bestWords) {
-      best = &spec;
+      best = &desc;
       bestWords = n;
     }
   }
@@ -341,28 +341,28 @@ const CommandSpec* MatchCommand(const std::vector<Token>& tokens, size_t* words)
 
 bool ParseLine(const std::vector<Token>& tokens, ScriptCommand* out, std::string* error) {
   size_t words = 0;
-  const CommandSpec* spec = MatchCommand(tokens, &words);
-  if (!spec) {
+  const CommandSpec* desc = MatchCommand(tokens, &words);
+  if (!desc) {
     *error = "unknown command " + Quote(tokens[0].text);
     return false;
   }
-  out->op = spec->op;
-  out->phrase = spec->phrase;
+  out->op = desc->op;
+  out->phrase = desc->phrase;
   size_t given = tokens.size() - words;
-  if (given < spec->required) {
-    *error = std::string(spec->phrase) + ": missing " + spec->args[given].name + " (usage: " + Usage(*spec) + ")";
+  if (given < desc->required) {
+    *error = std::string(desc->phrase) + ": missing " + desc->args[given].name + " (usage: " + Usage(*desc) + ")";
     return false;
   }
-  if (given > spec->args.size()) {
-    *error = std::string(spec->phrase) + ": unexpected " + Quote(tokens[words + spec->args.size()].text) +
-             " after the arguments (usage: " + Usage(*spec) + ")";
+  if (given > desc->args.size()) {
+    *error = std::string(desc->phrase) + ": unexpected " + Quote(tokens[words + desc->args.size()].text) +
+             " after the arguments (usage: " + Usage(*desc) + ")";
     return false;
   }
   for (size_t i = 0; i < given; ++i) {
     ScriptArg arg;
     std::string why;
-    if (!ConvertArg(spec->args[i], tokens[words + i], &arg, &why)) {
-      *error = std::string(spec->phrase) + ": " + why;
+    if (!ConvertArg(desc->args[i], tokens[words + i], &arg, &why)) {
+      *error = std::string(desc->phrase) + ": " + why;
       return false;
     }
     out->args.push_back(std::move(arg));

@@ -45,7 +45,7 @@ Surface& ScreenSurface();
 
 // A device-owned icon for a program file or a simulated window: a rounded
 // square in the IconSpec's colour with its letter in white, size x size.
-HICON CreateIconFromSpec(const IconSpec& spec, int size);
+HICON CreateIconFromSpec(const IconSpec& desc, int size);
 
 // Raw image of an icon: colour pixels (0x00RRGGBB) and a mask, one byte per
 // pixel, 1 where the icon is transparent. For image lists and back ends.

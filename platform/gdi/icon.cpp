@@ -154,14 +154,14 @@ void MakeSystemIcons(State& st) {
 int LargeIconSize() { return ScaleToDpi(32); }
 int SmallIconSize() { return ScaleToDpi(16); }
 
-HICON CreateIconFromSpec(const IconSpec& spec, int size) {
+HICON CreateIconFromSpec(const IconSpec& desc, int size) {
   if (size <= 0 || size > 256) return NULL;
-  return FromHandleValue<HICON>(AddIcon(ToObject(SpecImage(spec, size), IconOwner::Device)));
+  return FromHandleValue<HICON>(AddIcon(ToObject(SpecImage(desc, size), IconOwner::Device)));
 }
 
-HICON CreateProgramIconFromSpec(const IconSpec& spec, int size) {
+HICON CreateProgramIconFromSpec(const IconSpec& desc, int size) {
   if (size <= 0 || size > 256) return NULL;
-  return FromHandleValue<HICON>(AddIcon(ToObject(SpecImage(spec, size), IconOwner::Program)));
+  return FromHandleValue<HICON>(AddIcon(ToObject(SpecImage(desc, size), IconOwner::Program)));
 }
 
 bool GetIconImage(HICON icon, IconImage* out) {

@@ -138,7 +138,7 @@ void MakeSystemIcons(State& st);
 
 uint32_t AddIcon(IconObject icon);  // 0 when the table is full
 // An icon like CreateIconFromSpec's that the program owns (ExtractIconExW).
-HICON CreateProgramIconFromSpec(const IconSpec& spec, int size);
+HICON CreateProgramIconFromSpec(const IconSpec& desc, int size);
 // IDI_APPLICATION + which, shared.
 HICON SystemIcon(int which);
 void SetError(DWORD code);

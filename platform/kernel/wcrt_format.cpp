@@ -19,7 +19,7 @@ namespace {
 
 enum class Size { Default, Char, Short, Long32, Long64, LongDouble, Pointer };
 
-struct Spec {
+struct Conversion {
   bool left = false, plus = false, space = false, zero = false, alt = false;
   int width = 0;
   int precision = -1;
@@ -28,7 +28,7 @@ struct Spec {
 };
 
 // The flags, width and precision as a narrow format for the host.
-std::string HostSpec(const Spec& s, const char* length, char conversion) {
+std::string HostFormat(const Conversion& s, const char* length, char conversion) {
   std::string f = "%";
   if (s.left) f += '-';
   if (s.plus) f += '+';
@@ -43,27 +43,27 @@ std::string HostSpec(const Spec& s, const char* length, char conversion) {
 }
 
 template <class T>
-void AppendHost(std::u16string& out, const std::string& spec, T value) {
+void AppendHost(std::u16string& out, const std::string& format, T value) {
   char small[128];
-  int n = snprintf(small, sizeof small, spec.c_str(), value);
+  int n = snprintf(small, sizeof small, format.c_str(), value);
   if (n < 0) return;
   if (static_cast<size_t>(n) < sizeof small) {
     out.append(small, small + n);
     return;
   }
   std::string big(static_cast<size_t>(n) + 1, '\0');
-  snprintf(big.data(), big.size(), spec.c_str(), value);
+  snprintf(big.data(), big.size(), format.c_str(), value);
   out.append(big.begin(), big.begin() + n);
 }
 
-void AppendPadded(std::u16string& out, const Spec& s, std::u16string_view text) {
+void AppendPadded(std::u16string& out, const Conversion& s, std::u16string_view text) {
   size_t pad = s.width > 0 && static_cast<size_t>(s.width) > text.size() ? s.width - text.size() : 0;
   if (!s.left) out.append(pad, s.zero ? u'0' : u' ');
   out.append(text);
   if (s.left) out.append(pad, u' ');
 }
 
-void FormatText(std::u16string& out, const Spec& s, bool narrow, va_list& args) {
+void FormatText(std::u16string& out, const Conversion& s, bool narrow, va_list& args) {
   if (narrow) {
     const char* text = va_arg(args, const char*);
     if (!text) text = "(null)";
@@ -81,47 +81,47 @@ void FormatText(std::u16string& out, const Spec& s, bool narrow, va_list& args) 
   AppendPadded(out, s, std::u16string_view(text, n));
 }
 
-void FormatChar(std::u16string& out, const Spec& s, bool narrow, va_list& args) {
+void FormatChar(std::u16string& out, const Conversion& s, bool narrow, va_list& args) {
   int value = va_arg(args, int);
   char16_t c = narrow ? static_cast<char16_t>(static_cast<unsigned char>(value)) : static_cast<char16_t>(value);
   AppendPadded(out, s, std::u16string_view(&c, 1));
 }
 
-void FormatInteger(std::u16string& out, const Spec& s, char conversion, va_list& args) {
+void FormatInteger(std::u16string& out, const Conversion& s, char conversion, va_list& args) {
   bool isSigned = conversion == 'd' || conversion == 'i';
   switch (s.size) {
     case Size::Long64:
     case Size::Pointer:
-      if (isSigned) AppendHost(out, HostSpec(s, "ll", conversion), static_cast<long long>(va_arg(args, int64_t)));
-      else AppendHost(out, HostSpec(s, "ll", conversion), static_cast<unsigned long long>(va_arg(args, uint64_t)));
+      if (isSigned) AppendHost(out, HostFormat(s, "ll", conversion), static_cast<long long>(va_arg(args, int64_t)));
+      else AppendHost(out, HostFormat(s, "ll", conversion), static_cast<unsigned long long>(va_arg(args, uint64_t)));
       return;
     case Size::Short:
-      if (isSigned) AppendHost(out, HostSpec(s, "", conversion), static_cast<int>(static_cast<int16_t>(va_arg(args, int))));
-      else AppendHost(out, HostSpec(s, "", conversion), static_cast<unsigned>(static_cast<uint16_t>(va_arg(args, int))));
+      if (isSigned) AppendHost(out, HostFormat(s, "", conversion), static_cast<int>(static_cast<int16_t>(va_arg(args, int))));
+      else AppendHost(out, HostFormat(s, "", conversion), static_cast<unsigned>(static_cast<uint16_t>(va_arg(args, int))));
       return;
     case Size::Char:
-      if (isSigned) AppendHost(out, HostSpec(s, "", conversion), static_cast<int>(static_cast<int8_t>(va_arg(args, int))));
-      else AppendHost(out, HostSpec(s, "", conversion), static_cast<unsigned>(static_cast<uint8_t>(va_arg(args, int))));
+      if (isSigned) AppendHost(out, HostFormat(s, "", conversion), static_cast<int>(static_cast<int8_t>(va_arg(args, int))));
+      else AppendHost(out, HostFormat(s, "", conversion), static_cast<unsigned>(static_cast<uint8_t>(va_arg(args, int))));
       return;
     default:
       // int and long are both 32 bits on the device.
-      if (isSigned) AppendHost(out, HostSpec(s, "", conversion), va_arg(args, int));
-      else AppendHost(out, HostSpec(s, "", conversion), va_arg(args, unsigned));
+      if (isSigned) AppendHost(out, HostFormat(s, "", conversion), va_arg(args, int));
+      else AppendHost(out, HostFormat(s, "", conversion), va_arg(args, unsigned));
       return;
   }
 }
 
-void FormatFloat(std::u16string& out, const Spec& s, char conversion, va_list& args) {
-  if (s.size == Size::LongDouble) AppendHost(out, HostSpec(s, "L", conversion), va_arg(args, long double));
-  else AppendHost(out, HostSpec(s, "", conversion), va_arg(args, double));
+void FormatFloat(std::u16string& out, const Conversion& s, char conversion, va_list& args) {
+  if (s.size == Size::LongDouble) AppendHost(out, HostFormat(s, "L", conversion), va_arg(args, long double));
+  else AppendHost(out, HostFormat(s, "", conversion), va_arg(args, double));
 }
 
 // %p: the pointer's value in upper-case hex, as many digits as a pointer has.
-void FormatPointer(std::u16string& out, const Spec& s, va_list& args) {
+void FormatPointer(std::u16string& out, const Conversion& s, va_list& args) {
   uintptr_t value = reinterpret_cast<uintptr_t>(va_arg(args, void*));
   char digits[2 * sizeof(uintptr_t) + 1];
   snprintf(digits, sizeof digits, "%0*" PRIXPTR, static_cast<int>(2 * sizeof(uintptr_t)), value);
-  Spec padded = s;
+  Conversion padded = s;
   padded.zero = false;
   AppendPadded(out, padded, std::u16string(digits, digits + strlen(digits)));
 }
@@ -150,7 +150,7 @@ std::u16string Format(const char16_t* format, va_list argsIn) {
       continue;
     }
     const char16_t* start = p++;
-    Spec s;
+    Conversion s;
     for (;; ++p) {
       if (*p == u'-') s.left = true;
       else if (*p == u'+') s.plus = true;

@@ -39,15 +39,15 @@ std::string ForLog(std::u16string_view text) {
 ProcessSpec SpecFor(const std::u16string& path) {
   for (const ProcessSpec& p : State().programs)
     if (SamePath(p.path, path)) return p;
-  ProcessSpec spec;
-  spec.path = path;
-  spec.name = path.substr(path.find_last_of(u'\\') + 1);
+  ProcessSpec desc;
+  desc.path = path;
+  desc.name = path.substr(path.find_last_of(u'\\') + 1);
   HeapSpec heap;
   for (uint32_t i = 0; i < 24; ++i) heap.blocks.push_back({32u + (i % 5) * 16u, i % 7 == 3});
-  spec.heaps.push_back(heap);
-  spec.threads.push_back(ThreadSpec{});
-  spec.modules = {{spec.name, path, false}, {u"coredll.dll", u"\\Windows\\coredll.dll", false}};
-  return spec;
+  desc.heaps.push_back(heap);
+  desc.threads.push_back(ThreadSpec{});
+  desc.modules = {{desc.name, path, false}, {u"coredll.dll", u"\\Windows\\coredll.dll", false}};
+  return desc;
 }
 
 }  // namespace

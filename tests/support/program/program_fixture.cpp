@@ -18,15 +18,15 @@ dev::Profile SmallDevice(int width, int height, int dpi) {
 }
 
 dev::ProcessSpec Program(const std::string& name, std::initializer_list<uint32_t> blocks, bool icon) {
-  dev::ProcessSpec spec;
-  spec.name = dev::FromUtf8(name);
-  spec.path = u"\\Windows\\" + spec.name;
+  dev::ProcessSpec desc;
+  desc.name = dev::FromUtf8(name);
+  desc.path = u"\\Windows\\" + desc.name;
   dev::HeapSpec heap;
   for (uint32_t size : blocks) heap.blocks.push_back({size, false});
-  spec.heaps.push_back(heap);
-  spec.threads.push_back(dev::ThreadSpec{});
+  desc.heaps.push_back(heap);
+  desc.threads.push_back(dev::ThreadSpec{});
   (void)icon;
-  return spec;
+  return desc;
 }
 
 dev::WindowSpec Window(const std::string& title, const std::string& className) {
