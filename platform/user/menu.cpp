@@ -384,21 +384,24 @@ DWORD WINAPI CheckMenuItem(HMENU menu, UINT item, UINT check) {
   return old;
 }
 
-// Checks one item of a range with a radio mark and clears the others; by
-// command the range is looked for in the pop-up that holds `first`.
+// Checks one item of a range with a radio mark and clears the others. By
+// command, the range runs from the item `first` to the item `last` by
+// position, in the pop-up that holds them.
 BOOL WINAPI CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flags) {
-  bool byPosition = flags & MF_BYPOSITION;
-  HMENU owner = menu;
-  if (!byPosition && !FindItem(menu, first, false, &owner)) return FALSE;
+  HMENU owner = menu, lastOwner = menu;
+  size_t from = first, to = last;
+  if (!(flags & MF_BYPOSITION)) {
+    if (!FindItem(menu, first, false, &owner, &from) || !FindItem(menu, last, false, &lastOwner, &to) ||
+        owner != lastOwner)
+      return FALSE;
+  }
   Menu* m = MenuOf(owner);
-  if (!m) return FALSE;
+  if (!m || from > to || to >= m->items.size()) return FALSE;
   bool found = false;
-  for (size_t i = 0; i < m->items.size(); ++i) {
+  for (size_t i = from; i <= to; ++i) {
     MenuItem& item = m->items[i];
-    UINT key = byPosition ? static_cast<UINT>(i) : item.id;
-    if (item.subMenu && !byPosition) continue;
-    if (key < first || key > last) continue;
-    if (key == check) {
+    bool target = (flags & MF_BYPOSITION) ? i == check : (!item.subMenu && item.id == check);
+    if (target) {
       item.state |= MFS_CHECKED;
       item.type |= MFT_RADIOCHECK;
       found = true;

@@ -1,0 +1,194 @@
+// The built-in button and edit controls as a user and their parent see them.
+#include "user/user.h"
+#include "user_fixture.h"
+
+namespace usertest {
+namespace {
+
+void Pump() {
+  MSG m;
+  while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&m);
+    DispatchMessageW(&m);
+  }
+}
+
+std::vector<WORD> Notifications(WORD id) {
+  std::vector<WORD> out;
+  for (const Received& r : Log())
+    if (r.message == WM_COMMAND && LOWORD(r.wParam) == id) out.push_back(HIWORD(r.wParam));
+  return out;
+}
+
+HWND Control(const char16_t* cls, const char16_t* text, DWORD style, RECT r, HWND parent, int id) {
+  return CreateWindowExW(0, cls, text, WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.right - r.left,
+                         r.bottom - r.top, parent, reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), nullptr,
+                         nullptr);
+}
+
+void Tap(HWND w) {
+  RECT r;
+  GetWindowRect(w, &r);
+  dev::user::InjectTap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+struct ButtonCase {
+  DWORD style;
+  std::vector<UINT> checksAfterTaps;  // BM_GETCHECK after each of three taps
+};
+
+class Buttons : public ::testing::TestWithParam<ButtonCase> {};
+
+TEST_P(Buttons, ATapClicksAndAutomaticKindsChangeTheirCheck) {
+  const ButtonCase c = GetParam();
+  OnUi([&] {
+    Boot(Device());
+    RegisterRecorder();
+    HWND top = MakeWindow(u"top", WS_VISIBLE, RECT{0, 26, 240, 294});
+    HWND b = Control(u"BUTTON", u"Кнопка", c.style, RECT{10, 10, 110, 40}, top, 5);
+    Pump();
+    std::vector<UINT> checks;
+    for (int i = 0; i < 3; ++i) {
+      Tap(b);
+      Pump();
+      checks.push_back(static_cast<UINT>(SendMessageW(b, BM_GETCHECK, 0, 0)));
+    }
+    EXPECT_EQ(checks, c.checksAfterTaps);
+    EXPECT_EQ(Notifications(5), (std::vector<WORD>{BN_CLICKED, BN_CLICKED, BN_CLICKED}));
+    EXPECT_EQ(GetFocus(), b);
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, Buttons,
+                         ::testing::Values(ButtonCase{BS_PUSHBUTTON, {0, 0, 0}}, ButtonCase{BS_CHECKBOX, {0, 0, 0}},
+                                           ButtonCase{BS_AUTOCHECKBOX, {1, 0, 1}},
+                                           ButtonCase{BS_AUTO3STATE, {1, 2, 0}},
+                                           ButtonCase{BS_AUTORADIOBUTTON, {1, 1, 1}}));
+
+TEST(Buttons, AutomaticRadioButtonsOfAGroupExcludeEachOther) {
+  OnUi([] {
+    Boot(Device());
+    RegisterRecorder();
+    HWND top = MakeWindow(u"top", WS_VISIBLE, RECT{0, 26, 240, 294});
+    HWND a = Control(u"BUTTON", u"A", BS_AUTORADIOBUTTON | WS_GROUP, RECT{0, 0, 80, 20}, top, 1);
+    HWND b = Control(u"BUTTON", u"B", BS_AUTORADIOBUTTON, RECT{0, 20, 80, 40}, top, 2);
+    HWND c = Control(u"BUTTON", u"C", BS_AUTORADIOBUTTON | WS_GROUP, RECT{0, 40, 80, 60}, top, 3);
+    SendMessageW(c, BM_SETCHECK, BST_CHECKED, 0);
+    Pump();
+    Tap(a);
+    Pump();
+    Tap(b);
+    Pump();
+    EXPECT_EQ(SendMessageW(a, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    EXPECT_EQ(SendMessageW(b, BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(SendMessageW(c, BM_GETCHECK, 0, 0), BST_CHECKED) << "another group";
+  });
+}
+
+TEST(Buttons, AnOwnerDrawnButtonAsksItsParentToDrawIt) {
+  OnUi([] {
+    Boot(Device());
+    RegisterRecorder();
+    static std::vector<UINT> states;
+    OnMessage() = [](HWND, UINT m, WPARAM, LPARAM lParam, LRESULT* r) {
+      if (m != WM_DRAWITEM) return false;
+      auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+      EXPECT_EQ(dis->CtlType, static_cast<UINT>(ODT_BUTTON));
+      EXPECT_EQ(dis->CtlID, 6u);
+      states.push_back(dis->itemState);
+      *r = TRUE;
+      return true;
+    };
+    HWND top = MakeWindow(u"top", WS_VISIBLE, RECT{0, 26, 240, 294});
+    HWND b = Control(u"BUTTON", u"Да", BS_OWNERDRAW, RECT{10, 10, 110, 40}, top, 6);
+    Pump();
+    ASSERT_FALSE(states.empty());
+    EXPECT_EQ(states.back() & ODS_SELECTED, 0u);
+    SendMessageW(b, BM_SETSTATE, TRUE, 0);
+    EXPECT_TRUE(states.back() & ODS_SELECTED);
+    EnableWindow(b, FALSE);
+    Pump();
+    EXPECT_TRUE(states.back() & ODS_DISABLED);
+  });
+}
+
+TEST(Edits, TypingEditsTheTextAndTellsTheParent) {
+  OnUi([] {
+    Boot(Device());
+    RegisterRecorder();
+    HWND top = MakeWindow(u"top", WS_VISIBLE, RECT{0, 26, 240, 294});
+    HWND e = Control(u"EDIT", u"Tolvane", ES_AUTOHSCROLL | WS_BORDER, RECT{10, 10, 200, 30}, top, 1032);
+    Pump();
+    SetFocus(e);
+    SendMessageW(e, EM_SETSEL, 0, -1);
+    Log().clear();
+    for (char16_t ch : std::u16string(u"Ок")) dev::user::InjectChar(ch);
+    dev::user::InjectKey(VK_BACK);
+    dev::user::InjectKey('X');
+    Pump();
+    WCHAR text[32];
+    GetWindowTextW(e, text, 32);
+    EXPECT_EQ(std::u16string(text), u"Оx");
+    auto codes = Notifications(1032);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), EN_CHANGE), 4);
+    EXPECT_EQ(SendMessageW(e, EM_GETMODIFY, 0, 0), TRUE);
+    DWORD from = 0, to = 0;
+    SendMessageW(e, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+    EXPECT_EQ(from, 2u);
+    EXPECT_EQ(to, 2u);
+    dev::user::InjectKey(VK_HOME);
+    Pump();
+    SendMessageW(e, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(u"<"));
+    GetWindowTextW(e, text, 32);
+    EXPECT_EQ(std::u16string(text), u"<Оx");
+    SendMessageW(e, EM_LIMITTEXT, 4, 0);
+    dev::user::InjectChar(u'1');
+    dev::user::InjectChar(u'2');
+    Pump();
+    EXPECT_EQ(GetWindowTextLengthW(e), 4);
+    auto after = Notifications(1032);
+    EXPECT_NE(std::find(after.begin(), after.end(), EN_MAXTEXT), after.end());
+  });
+}
+
+TEST(Edits, ReadOnlyAndNumberEditsRefuseWhatTheyMayNotTake) {
+  OnUi([] {
+    Boot(Device());
+    RegisterRecorder();
+    HWND top = MakeWindow(u"top", WS_VISIBLE, RECT{0, 26, 240, 294});
+    HWND number = Control(u"EDIT", u"", ES_NUMBER, RECT{0, 0, 100, 20}, top, 1);
+    HWND fixed = Control(u"EDIT", u"имя", ES_READONLY, RECT{0, 30, 100, 50}, top, 2);
+    SetFocus(number);
+    for (char16_t ch : std::u16string(u"1a2")) dev::user::InjectChar(ch);
+    Pump();
+    SetFocus(fixed);
+    dev::user::InjectChar(u'z');
+    dev::user::InjectKey(VK_BACK);
+    Pump();
+    WCHAR text[16];
+    GetWindowTextW(number, text, 16);
+    EXPECT_EQ(std::u16string(text), u"12");
+    GetWindowTextW(fixed, text, 16);
+    EXPECT_EQ(std::u16string(text), u"имя");
+    EXPECT_EQ(SendMessageW(fixed, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL, DLGC_HASSETSEL);
+  });
+}
+
+TEST(Edits, AMultiLineEditCountsItsLines) {
+  OnUi([] {
+    Boot(Device());
+    RegisterRecorder();
+    HWND top = MakeWindow(u"top", WS_VISIBLE, RECT{0, 26, 240, 294});
+    HWND e = Control(u"EDIT", u"первая\r\nвторая\r\nтретья", ES_MULTILINE | ES_AUTOHSCROLL, RECT{0, 0, 200, 100}, top,
+                     1);
+    EXPECT_EQ(SendMessageW(e, EM_GETLINECOUNT, 0, 0), 3);
+    EXPECT_EQ(SendMessageW(e, EM_LINEINDEX, 1, 0), 8);
+    EXPECT_EQ(SendMessageW(e, EM_LINEFROMCHAR, 17, 0), 2);
+    WCHAR line[16] = {16};
+    LRESULT n = SendMessageW(e, EM_GETLINE, 1, reinterpret_cast<LPARAM>(line));
+    EXPECT_EQ(std::u16string(line, static_cast<size_t>(n)), u"вторая");
+  });
+}
+
+}  // namespace
+}  // namespace usertest

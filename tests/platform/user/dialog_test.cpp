@@ -1,0 +1,339 @@
+// Dialogs from templates: reading the template, creating the dialog and its
+// controls, the modal loop, the dialog manager's keys and the item helpers;
+// and message boxes.
+#include "user/dlgtemplate.h"
+#include "user/user.h"
+#include "user_fixture.h"
+
+namespace usertest {
+namespace {
+
+// Writes a DLGTEMPLATE as the resource compiler does: WORD-packed, items
+// DWORD-aligned.
+class TemplateWriter {
+ public:
+  TemplateWriter(DWORD style, short cx, short cy, const std::u16string& title, bool font = true) {
+    Dword(style | (font ? DS_SETFONT : 0));
+    Dword(0);
+    countAt_ = bytes_.size();
+    Word(0);
+    Word(0), Word(0), Word(static_cast<WORD>(cx)), Word(static_cast<WORD>(cy));
+    Word(0);  // no menu
+    Word(0);  // the dialog class
+    Text(title);
+    if (font) {
+      Word(8);
+      Text(u"MS Shell Dlg");
+    }
+  }
+  TemplateWriter& Item(DWORD style, short x, short y, short cx, short cy, WORD id, WORD classAtom,
+                       const std::u16string& text, WORD ordinal = 0) {
+    while (bytes_.size() % 4) bytes_.push_back(0);
+    Dword(style | WS_CHILD | WS_VISIBLE);
+    Dword(0);
+    Word(static_cast<WORD>(x)), Word(static_cast<WORD>(y)), Word(static_cast<WORD>(cx)), Word(static_cast<WORD>(cy));
+    Word(id);
+    Word(0xFFFF), Word(classAtom);
+    if (ordinal) {
+      Word(0xFFFF), Word(ordinal);
+    } else {
+      Text(text);
+    }
+    Word(0);  // no creation data
+    ++count_;
+    bytes_[countAt_] = static_cast<uint8_t>(count_);
+    return *this;
+  }
+  const DLGTEMPLATE* Get() {
+    while (bytes_.size() % 4) bytes_.push_back(0);
+    return reinterpret_cast<const DLGTEMPLATE*>(bytes_.data());
+  }
+  size_t Size() const { return bytes_.size(); }
+
+ private:
+  void Word(WORD w) {
+    bytes_.push_back(static_cast<uint8_t>(w));
+    bytes_.push_back(static_cast<uint8_t>(w >> 8));
+  }
+  void Dword(DWORD d) {
+    Word(static_cast<WORD>(d));
+    Word(static_cast<WORD>(d >> 16));
+  }
+  void Text(const std::u16string& s) {
+    for (char16_t c : s) Word(c);
+    Word(0);
+  }
+  std::vector<uint8_t> bytes_;
+  size_t countAt_ = 0;
+  int count_ = 0;
+};
+
+TemplateWriter Confirm() {
+  TemplateWriter t(WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_CENTER, 150, 86, u"Завершение процесса");
+  t.Item(SS_ICON, 6, 6, 20, 20, 0xFFFF, 0x82, u"", 135)
+      .Item(SS_LEFT, 36, 6, 108, 24, 1136, 0x82, u"Текст")
+      .Item(ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 60, 41, 84, 12, 1032, 0x81, u"имя")
+      .Item(BS_AUTOCHECKBOX | WS_TABSTOP, 6, 50, 60, 10, 1040, 0x80, u"Флажок")
+      .Item(BS_PUSHBUTTON | WS_TABSTOP, 6, 61, 66, 20, IDOK, 0x80, u"Да")
+      .Item(BS_PUSHBUTTON | WS_TABSTOP, 78, 61, 66, 20, IDCANCEL, 0x80, u"Нет");
+  return t;
+}
+
+TEST(Templates, AreReadBackAsWritten) {
+  TemplateWriter t = Confirm();
+  dev::user::DialogTemplate d;
+  ASSERT_TRUE(dev::user::ReadDialogTemplate(t.Get(), t.Size(), &d));
+  EXPECT_FALSE(d.extended);
+  EXPECT_EQ(d.cx, 150);
+  EXPECT_EQ(d.title, u"Завершение процесса");
+  EXPECT_TRUE(d.hasFont);
+  EXPECT_EQ(d.pointSize, 8);
+  EXPECT_EQ(d.face, u"MS Shell Dlg");
+  ASSERT_EQ(d.items.size(), 6u);
+  EXPECT_TRUE(d.items[0].title.isOrdinal);
+  EXPECT_EQ(d.items[0].title.ordinal, 135);
+  EXPECT_EQ(d.items[0].id, 0xFFFFu);
+  EXPECT_EQ(dev::user::PredefinedClass(d.items[2].className.ordinal), u"EDIT");
+  EXPECT_EQ(d.items[5].title.text, u"Нет");
+  EXPECT_EQ(d.items[5].x, 78);
+  EXPECT_FALSE(dev::user::ReadDialogTemplate(t.Get(), t.Size() - 6, &d)) << "a cut template fails";
+}
+
+struct DialogRun {
+  HWND dialog = nullptr;
+  HWND initFocus = nullptr;
+  bool ownerDisabled = false;
+  std::u16string editText;
+  UINT checked = 0;
+  INT_PTR result = 0;
+  int closes = 0;
+};
+
+DialogRun& Seen() {
+  static DialogRun run;
+  return run;
+}
+
+INT_PTR CALLBACK ConfirmProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  DialogRun& r = Seen();
+  switch (message) {
+    case WM_INITDIALOG:
+      r.dialog = dialog;
+      r.initFocus = reinterpret_cast<HWND>(wParam);
+      EXPECT_EQ(lParam, 77);
+      SetDlgItemTextW(dialog, 1136, u"Вы действительно хотите завершить выбранный процесс?");
+      return TRUE;
+    case WM_COMMAND:
+      if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
+        WCHAR text[32];
+        GetDlgItemTextW(dialog, 1032, text, 32);
+        r.editText = text;
+        r.checked = IsDlgButtonChecked(dialog, 1040);
+        r.ownerDisabled = !IsWindowEnabled(GetWindow(dialog, GW_OWNER));
+        EndDialog(dialog, LOWORD(wParam) == IDOK ? 11 : 22);
+        return TRUE;
+      }
+      return FALSE;
+    case WM_CLOSE:
+      ++r.closes;
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+HWND Owner() { return FindWindowW(u"Rec", u"owner"); }
+
+void OpenConfirm() {
+  static TemplateWriter t = Confirm();
+  Seen() = DialogRun{};
+  Seen().result = DialogBoxIndirectParamW(nullptr, t.Get(), Owner(), ConfirmProc, 77);
+}
+
+void BootWithOwner() {
+  OnUi([] {
+    Boot(Device());
+    RegisterRecorder();
+    MakeWindow(u"owner", WS_VISIBLE, RECT{0, 26, 240, 294});
+  });
+}
+
+TEST(Dialogs, RunModallyOverTheirDisabledOwnerUntilEndDialog) {
+  BootWithOwner();
+  ASSERT_EQ(Start(OpenConfirm), dev::IdleResult::Idle);
+  ASSERT_FALSE(JobDone()) << "the dialog runs its own loop";
+  Locked([] {
+    HWND d = Seen().dialog;
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(GetForegroundWindow(), d);
+    EXPECT_FALSE(IsWindowEnabled(Owner()));
+    EXPECT_EQ(GetFocus(), Seen().initFocus);
+    EXPECT_EQ(GetDlgCtrlID(Seen().initFocus), 1032) << "the first control that takes the tab key";
+    WCHAR cls[16];
+    GetClassNameW(d, cls, 16);
+    EXPECT_EQ(std::u16string(cls), u"Dialog");
+    HWND icon = GetDlgItem(d, -1);  // the template's ID 0xFFFF
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(GetWindowLongW(icon, GWL_STYLE) & SS_TYPEMASK, SS_ICON);
+    // The controls lie where the template's dialog units put them.
+    RECT yes, no;
+    GetWindowRect(GetDlgItem(d, IDOK), &yes);
+    GetWindowRect(GetDlgItem(d, IDCANCEL), &no);
+    RECT units{6, 61, 72, 81};
+    MapDialogRect(d, &units);
+    POINT origin{0, 0};
+    ClientToScreen(d, &origin);
+    EXPECT_EQ(yes.left - origin.x, units.left);
+    EXPECT_EQ(yes.bottom - yes.top, units.bottom - units.top);
+    EXPECT_EQ(no.top, yes.top);
+    // A tap on the check box, then the keyboard: Enter presses OK.
+    RECT box;
+    GetWindowRect(GetDlgItem(d, 1040), &box);
+    dev::user::InjectTap(box.left + 2, box.top + 2);
+    SetFocus(GetDlgItem(d, 1032));
+    dev::user::InjectKey(VK_RETURN);
+  });
+  EXPECT_EQ(Settle(), dev::IdleResult::Idle);
+  ASSERT_TRUE(JobDone());
+  Locked([] {
+    EXPECT_EQ(Seen().result, 11);
+    EXPECT_EQ(Seen().editText, u"имя");
+    EXPECT_EQ(Seen().checked, static_cast<UINT>(BST_CHECKED));
+    EXPECT_TRUE(Seen().ownerDisabled);
+    EXPECT_TRUE(IsWindowEnabled(Owner()));
+    EXPECT_EQ(GetForegroundWindow(), Owner());
+    EXPECT_FALSE(IsWindow(Seen().dialog));
+  });
+}
+
+TEST(Dialogs, EscapeSendsIdCancelAndTimersGoOnBeneath) {
+  static int ticks = 0;
+  BootWithOwner();
+  OnUi([] {
+    OnMessage() = [](HWND, UINT m, WPARAM, LPARAM, LRESULT*) {
+      if (m == WM_TIMER) ++ticks;
+      return false;
+    };
+    SetTimer(Owner(), 1, 1000, nullptr);
+  });
+  ASSERT_EQ(Start(OpenConfirm), dev::IdleResult::Idle);
+  Locked([] { dev::AdvanceClock(3000); });
+  Settle();
+  Locked([] {
+    EXPECT_EQ(ticks, 1);
+    dev::user::InjectKey(VK_ESCAPE);
+  });
+  Settle();
+  ASSERT_TRUE(JobDone());
+  Locked([] { EXPECT_EQ(Seen().result, 22); });
+}
+
+TEST(Dialogs, TabMovesTheFocusAlongTheControlsThatTakeIt) {
+  BootWithOwner();
+  ASSERT_EQ(Start(OpenConfirm), dev::IdleResult::Idle);
+  std::vector<int> order;
+  for (int i = 0; i < 5; ++i) {
+    Locked([&] {
+      order.push_back(GetDlgCtrlID(GetFocus()));
+      dev::user::InjectKey(VK_TAB);
+    });
+    Settle();
+  }
+  EXPECT_EQ(order, (std::vector<int>{1032, 1040, IDOK, IDCANCEL, 1032}));
+  Locked([] { PostMessageW(Seen().dialog, WM_COMMAND, IDCANCEL, 0); });
+  Settle();
+  EXPECT_TRUE(JobDone());
+}
+
+TEST(Dialogs, ItemHelpersReadAndWriteTheControls) {
+  static TemplateWriter t = Confirm();
+  OnUi([] {
+    Boot(Device());
+    HWND d = CreateDialogIndirectParamW(nullptr, t.Get(), nullptr, ConfirmProc, 77);
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(SetDlgItemInt(d, 1032, static_cast<UINT>(-42), TRUE));
+    BOOL ok = FALSE;
+    EXPECT_EQ(static_cast<int>(GetDlgItemInt(d, 1032, &ok, TRUE)), -42);
+    EXPECT_TRUE(ok);
+    GetDlgItemInt(d, 1136, &ok, TRUE);
+    EXPECT_FALSE(ok);
+    CheckDlgButton(d, 1040, BST_CHECKED);
+    EXPECT_EQ(SendDlgItemMessageW(d, 1040, BM_GETCHECK, 0, 0), BST_CHECKED);
+    SetWindowLongW(d, DWL_USER, 1234);
+    EXPECT_EQ(GetWindowLongW(d, DWL_USER), 1234);
+    EXPECT_EQ(reinterpret_cast<DLGPROC>(GetWindowLongW(d, DWL_DLGPROC)), ConfirmProc);
+    EXPECT_EQ(GetDlgItem(d, 4242), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CONTROL_ID_NOT_FOUND));
+    SendMessageW(d, WM_CLOSE, 0, 0);
+    EXPECT_EQ(Seen().closes, 1) << "the dialog's own WM_CLOSE handling";
+    EXPECT_TRUE(IsWindow(d));
+    DestroyWindow(d);
+  });
+}
+
+// ---- Message boxes ---------------------------------------------------------------------
+
+int boxResult = 0;
+
+void Box(UINT style) {
+  boxResult = MessageBoxW(Owner(), u"Свернуть в трей?", u"Tolvane", style);
+}
+
+TEST(MessageBoxes, ShowTextCaptionAndStyleAndReturnTheButtonPressed) {
+  BootWithOwner();
+  ASSERT_EQ(Start([] { Box(MB_ICONQUESTION | MB_YESNO); }), dev::IdleResult::Idle);
+  Locked([] {
+    auto open = dev::user::OpenMessageBox();
+    ASSERT_TRUE(open.has_value());
+    EXPECT_EQ(open->text, u"Свернуть в трей?");
+    EXPECT_EQ(open->caption, u"Tolvane");
+    EXPECT_EQ(open->style, static_cast<unsigned>(MB_ICONQUESTION | MB_YESNO));
+    EXPECT_FALSE(IsWindowEnabled(Owner()));
+    EXPECT_FALSE(dev::user::AnswerMessageBox(IDOK)) << "a Yes/No box has no OK";
+    EXPECT_TRUE(dev::user::AnswerMessageBox(IDNO));
+  });
+  Settle();
+  ASSERT_TRUE(JobDone());
+  Locked([] {
+    EXPECT_EQ(boxResult, IDNO);
+    EXPECT_FALSE(dev::user::OpenMessageBox().has_value());
+    EXPECT_TRUE(IsWindowEnabled(Owner()));
+  });
+}
+
+struct ButtonCase {
+  UINT style;
+  std::vector<int> ids;
+};
+
+class BoxButtons : public ::testing::TestWithParam<ButtonCase> {};
+
+TEST_P(BoxButtons, EachTypeHasItsButtonsAndATapOnOneAnswers) {
+  const ButtonCase c = GetParam();
+  BootWithOwner();
+  ASSERT_EQ(Start([c] { Box(c.style | MB_TOPMOST | MB_ICONERROR); }), dev::IdleResult::Idle);
+  HWND last = nullptr;
+  Locked([&] {
+    HWND box = dev::user::ModalWindows().at(0);
+    EXPECT_TRUE(GetWindowLongW(box, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    for (int id : c.ids) EXPECT_NE(GetDlgItem(box, id), nullptr) << id;
+    EXPECT_EQ(GetWindow(box, GW_CHILD) != nullptr, true);
+    last = GetDlgItem(box, c.ids.back());
+    RECT r;
+    GetWindowRect(last, &r);
+    dev::user::InjectTap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  });
+  Settle();
+  ASSERT_TRUE(JobDone());
+  Locked([&] { EXPECT_EQ(boxResult, c.ids.back()); });
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, BoxButtons,
+                         ::testing::Values(ButtonCase{MB_OK, {IDOK}}, ButtonCase{MB_OKCANCEL, {IDOK, IDCANCEL}},
+                                           ButtonCase{MB_YESNO, {IDYES, IDNO}},
+                                           ButtonCase{MB_YESNOCANCEL, {IDYES, IDNO, IDCANCEL}},
+                                           ButtonCase{MB_RETRYCANCEL, {IDRETRY, IDCANCEL}},
+                                           ButtonCase{MB_ABORTRETRYIGNORE, {IDABORT, IDRETRY, IDIGNORE}}));
+
+}  // namespace
+}  // namespace usertest
