@@ -15,6 +15,9 @@ void ReportMisuse(const char* what, uint32_t value) {
   ++S().iconMisuse;
 #ifndef NDEBUG
   std::fprintf(stderr, "device: %s icon 0x%08X\n", what, value);
+#else
+  (void)what;
+  (void)value;
 #endif
 }
 

@@ -39,8 +39,12 @@ TEST(ListViewLayout, ScrollBarsAppearWhenNeededAndEachCanCallForTheOther) {
     EXPECT_EQ(a.client.right, 240 - (c.vertical ? 13 : 0)) << c.name;
     EXPECT_EQ(a.client.bottom, 268 - (c.horizontal ? 13 : 0)) << c.name;
     EXPECT_EQ(a.view.top, 16) << c.name;
-    if (c.vertical) EXPECT_TRUE(Same(a.vbar, RECT{227, 0, 240, a.client.bottom})) << c.name << Str(a.vbar);
-    if (c.horizontal) EXPECT_TRUE(Same(a.hbar, RECT{0, 255, a.client.right, 268})) << c.name << Str(a.hbar);
+    if (c.vertical) {
+      EXPECT_TRUE(Same(a.vbar, RECT{227, 0, 240, a.client.bottom})) << c.name << Str(a.vbar);
+    }
+    if (c.horizontal) {
+      EXPECT_TRUE(Same(a.hbar, RECT{0, 255, a.client.right, 268})) << c.name << Str(a.hbar);
+    }
     EXPECT_EQ(c.vertical && c.horizontal, a.corner.right > a.corner.left) << c.name;
   }
 }

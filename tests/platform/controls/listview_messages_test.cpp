@@ -463,7 +463,9 @@ TEST_F(ListViewTest, HitTests) {
     EXPECT_EQ(r, c.item) << c.what;
     EXPECT_EQ(info.iItem, c.item) << c.what;
     EXPECT_EQ(info.flags, c.flags) << c.what;
-    if (c.subItems) EXPECT_EQ(info.iSubItem, c.subItem) << c.what;
+    if (c.subItems) {
+      EXPECT_EQ(info.iSubItem, c.subItem) << c.what;
+    }
   }
   SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
   LVHITTESTINFO info{};

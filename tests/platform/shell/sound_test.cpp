@@ -65,7 +65,9 @@ TEST(Sound, WavLength) {
   for (const auto& c : cases) {
     uint32_t ms = 0;
     EXPECT_EQ(shell::WavLengthMs(c.bytes, &ms), c.ok) << c.what;
-    if (c.ok) EXPECT_EQ(ms, c.ms) << c.what;
+    if (c.ok) {
+      EXPECT_EQ(ms, c.ms) << c.what;
+    }
   }
 }
 

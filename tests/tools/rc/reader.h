@@ -236,7 +236,9 @@ inline Image ReadIconImage(const std::vector<uint8_t>& d) {
       int index = im.bitCount == 8 ? d.at(xorAt + row * xorStride + x)
                                    : (d.at(xorAt + row * xorStride + x / 2) >> (x % 2 ? 0 : 4)) & 0xF;
       im.pixels[static_cast<size_t>(y) * im.width + x] = clear ? -1 : static_cast<int64_t>(palette.at(index));
-      if (clear) EXPECT_EQ(index, 0) << "a transparent pixel is black in the colour bits";
+      if (clear) {
+        EXPECT_EQ(index, 0) << "a transparent pixel is black in the colour bits";
+      }
     }
   }
   return im;
