@@ -207,6 +207,18 @@ TEST_F(ListPaint, TheSpaceBelowTheLastRowShowsTheBackgroundGradient) {
   EXPECT_TRUE(Near(Pixel(r.right - 1, y), Rgb(kBk2), 3));
 }
 
+TEST_F(ListPaint, AnEmptyListShowsTheGradientOverItsWholeArea) {
+  // No other program has a window, and the program's own is not visible yet
+  // while its first list is made: the window view starts empty.
+  Start({{"GradientType", 0}, {"ViewData", 1}, {"SaveViewOnClose", 1}}, {});
+  ASSERT_TRUE(session_->MainListRows().empty());
+  RECT list = tlvtest::WindowRect(list_);
+  int y = list.bottom - 20;
+  EXPECT_EQ(Pixel(list.left, y), Rgb(kBk1));
+  EXPECT_TRUE(Near(Pixel(list.right - 15, y), Rgb(kBk2), 20));
+  EXPECT_EQ(Pixel(list.left, (list.top + list.bottom) / 2), Rgb(kBk1));
+}
+
 TEST_F(ListPaint, AListLongerThanTheWindowLeavesNoBackgroundBand) {
   std::vector<std::string> names;
   for (int i = 0; i < 25; ++i) names.push_back("p" + std::to_string(10 + i) + ".exe");
