@@ -2,9 +2,11 @@
 #   make run    build, then start the program on the built-in default device
 #   make test   build, then run every test through CTest
 # Options: BUILD=dir (build folder), SANITIZE=1 (AddressSanitizer + UBSan),
-# ARGS="..." (launcher arguments for make run).
+# BUILD_TYPE=Debug|Release|..., ARGS="..." (launcher arguments for make run).
+# The benchmarks build optimised in build-release.
 
 BUILD ?= build
+BUILD_TYPE ?= Debug
 SANITIZE ?= 0
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -17,7 +19,7 @@ deps:
 	@sh tools/deps.sh
 
 $(BUILD)/build.ninja: | deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
 	  -DTOLVANE_SANITIZE=$(if $(filter 1,$(SANITIZE)),ON,OFF) $(CMAKE_FLAGS)
 
 configure: $(BUILD)/build.ninja
@@ -34,8 +36,9 @@ test: build
 screens: build
 	sh tools/screens.sh $(BUILD)
 
-bench: build
-	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+bench:
+	$(MAKE) build BUILD=build-release BUILD_TYPE=Release CMAKE_FLAGS=-DTOLVANE_TESTS=OFF
+	@for b in build-release/bench/bench_*; do echo "== $$b"; $$b; done
 
 clean:
 	rm -rf $(BUILD)
