@@ -23,9 +23,11 @@ struct Surface;
 namespace dev::user {
 
 // Reads the screen from the profile and creates the simulated programs'
-// top-level windows (owned by kernel::ProcessIdAt(i)). Call after
-// kernel::Boot and gdi::Boot. Also ends the windows of a process when the
-// kernel reports that it ended.
+// top-level windows (owned by kernel::ProcessIdAt(i)), filling the work area
+// above the menu bar. Their Z order follows the profile: its first window in
+// front, each window's owned pop-ups just above it. Call after kernel::Boot
+// and gdi::Boot. Also destroys the windows of a process when the kernel
+// reports that it ended.
 void Boot(const Profile& profile);
 
 // The screen as the user sees it: every visible top-level window, bottom to
@@ -90,7 +92,10 @@ struct WindowInfo {
 std::optional<WindowInfo> GetWindowInfo(HWND window);
 
 // One line per window, children indented under their parent, top-level
-// windows front first: handle, class, text, rectangle, flags.
+// windows front first: handle, class, text, screen rectangle, control ID,
+// process, and the flags visible/hidden, disabled, minimized, topmost,
+// foreground, focus, simulated, hung, owner:
+//   0x04020020 TLVWC "Tolvane" (0,26)-(240,294) pid 0x9E0E9F46 visible foreground
 std::string DumpWindowTree();
 
 HWND ForegroundWindow();
