@@ -108,12 +108,13 @@ SIZE Measure(HWND owner, Menu* m, std::vector<RECT>* rects) {
   return SIZE{width + 2, y + 2};
 }
 
-HWND OpenPopup(Track* track, HMENU menu, int x, int y, UINT flags, const RECT* beside) {
+// `position` is the item's place in the menu it opens from (0 for the first pop-up).
+HWND OpenPopup(Track* track, HMENU menu, int x, int y, UINT flags, const RECT* beside, WORD position) {
   Menu* m = MenuOf(menu);
   if (!m) return nullptr;
   if (track->owner && !(track->flags & TPM_NONOTIFY))
     SendMessageW(track->owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu),
-                 MAKELPARAM(static_cast<WORD>(track->popups.size()), FALSE));
+                 MAKELPARAM(position, FALSE));
   std::vector<RECT> rects;
   SIZE size = Measure(track->owner, m, &rects);
   if (beside) {
@@ -168,7 +169,7 @@ void Choose(HWND window, int index) {
     POINT o{0, 0};
     ClientToScreen(window, &o);
     OffsetRect(&r, o.x, o.y);
-    OpenPopup(track, item.subMenu, 0, 0, 0, &r);
+    OpenPopup(track, item.subMenu, 0, 0, 0, &r, static_cast<WORD>(index));
     return;
   }
   track->result = item.id;
@@ -382,7 +383,7 @@ BOOL WINAPI TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, L
   track.owner = owner;
   track.flags = flags;
   Tracks().push_back(&track);
-  HWND first = OpenPopup(&track, menu, x, y, flags, nullptr);
+  HWND first = OpenPopup(&track, menu, x, y, flags, nullptr, 0);
   bool quit = false;
   S().modal.push_back(ModalLoop{first ? HandleValue(first) : 0, ModalLoop::Menu});
   while (first && !track.done && !track.popups.empty()) {
