@@ -154,7 +154,10 @@ HWND WINAPI SetActiveWindow(HWND window) {
 
 HWND WINAPI GetFocus(void) { return FocusWindow(); }
 
-// Focusing a window of an inactive top-level window activates it first.
+// Focusing a window of an inactive top-level window activates it first,
+// unless another program is in front: a program in the background cannot take
+// the activation back (its WM_ACTIVATE handling may focus a control as it
+// loses the activation).
 HWND WINAPI SetFocus(HWND window) {
   State& s = S();
   HWND old = FocusWindow();
@@ -172,7 +175,9 @@ HWND WINAPI SetFocus(HWND window) {
     return nullptr;
   }
   Window* top = Root(w);
-  if (s.foreground != top->self && CanActivate(top)) Activate(top, WA_ACTIVE);
+  Window* front = W(s.foreground);
+  bool background = front && front->processId != top->processId;
+  if (s.foreground != top->self && CanActivate(top) && !background) Activate(top, WA_ACTIVE);
   if (!W(window)) return old;
   old = FocusWindow();
   SetFocusTo(w);

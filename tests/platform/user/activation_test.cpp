@@ -64,6 +64,41 @@ TEST(Activation, TheOldWindowIsToldFirstThenTheNewOneHowItCameForward) {
   });
 }
 
+TEST(Activation, AProgramFocusingAControlAsItLosesTheActivationStaysBehind) {
+  static HWND top, list;
+  OnUi([] {
+    Boot(Device({Proc("calendar.exe", {Win("Календарь")})}));
+    RegisterRecorder();
+    OnMessage() = [](HWND w, UINT m, WPARAM, LPARAM, LRESULT* r) {
+      if (m != WM_ACTIVATE || w != top) return false;
+      SetFocus(list);  // whatever the state, as the program's main window does
+      *r = 0;
+      return true;
+    };
+    top = MakeWindow(u"top", 0, RECT{0, 26, 240, 294});
+    list = MakeWindow(u"", WS_VISIBLE, RECT{0, 0, 240, 268}, top, 91);
+    ShowWindow(top, SW_SHOW);
+    EXPECT_EQ(GetFocus(), list);
+  });
+  HWND calendar = nullptr;
+  Locked([&] {
+    calendar = FindWindowW(nullptr, u"Календарь");
+    dev::user::ActivateWindow(calendar, false);
+  });
+  Settle();
+  Locked([&] {
+    EXPECT_EQ(GetForegroundWindow(), calendar);
+    EXPECT_EQ(GetFocus(), nullptr);
+    dev::user::InjectKey(VK_LEFT);
+    dev::user::ActivateWindow(top, false);
+  });
+  Settle();
+  Locked([] {
+    EXPECT_EQ(GetForegroundWindow(), top);
+    EXPECT_EQ(GetFocus(), list);
+  });
+}
+
 TEST(Activation, MinimisingHidesTheWindowAndTheForegroundComesBackWithIt) {
   OnUi([] {
     Boot(Device());
