@@ -297,7 +297,7 @@ BOOL WINAPI PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam
   }
   if (w->simulated) {
     LogMessage(w, message, "posted");
-    if (!w->spec.hangs) SimulatedAnswer(w, message, wParam, lParam, true);
+    if (!w->desc.hangs) SimulatedAnswer(w, message, wParam, lParam, true);
     return TRUE;
   }
   Post(window, message, wParam, lParam);
@@ -319,7 +319,7 @@ LRESULT WINAPI SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lPa
   if (window == HWND_BROADCAST) {
     std::vector<uint32_t> all = S().topLevel;
     for (uint32_t v : all)
-      if (Window* w = W(v); w && !(w->simulated && w->spec.hangs)) SendMessageW(H(v), message, wParam, lParam);
+      if (Window* w = W(v); w && !(w->simulated && w->desc.hangs)) SendMessageW(H(v), message, wParam, lParam);
     return 0;
   }
   Window* w = W(window);
@@ -329,7 +329,7 @@ LRESULT WINAPI SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lPa
   }
   if (w->simulated) {
     LogMessage(w, message, "sent");
-    if (w->spec.hangs) {
+    if (w->desc.hangs) {
       BlockOnHung(w, message, "SendMessageW", std::nullopt);
       return 0;
     }
@@ -348,7 +348,7 @@ LRESULT WINAPI SendMessageTimeoutW(HWND window, UINT message, WPARAM wParam, LPA
   }
   if (w->simulated) {
     LogMessage(w, message, "sent");
-    if (w->spec.hangs) {
+    if (w->desc.hangs) {
       if (!(flags & SMTO_ABORTIFHUNG)) BlockOnHung(w, message, "SendMessageTimeoutW", NowMs() + timeout);
       SetLastError(W(window) ? ERROR_TIMEOUT : ERROR_INVALID_WINDOW_HANDLE);
       return 0;

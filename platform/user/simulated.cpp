@@ -123,7 +123,7 @@ void LogWindowEvent(const char* what, Window* w) { LogEvent(std::string(what) + 
 // ends when the profile says so or when this was its last window.
 void CloseSimulated(Window* w) {
   uint32_t pid = w->processId;
-  bool endsProcess = w->spec.endsProcessOnClose;
+  bool endsProcess = w->desc.endsProcessOnClose;
   DestroyQuietly(w);
   bool more = false;
   for (uint32_t v : S().topLevel)
@@ -132,12 +132,12 @@ void CloseSimulated(Window* w) {
 }
 
 LRESULT SimulatedAnswer(Window* w, UINT message, WPARAM wParam, LPARAM lParam, bool) {
-  const WindowSpec& spec = w->spec;
+  const WindowSpec& desc = w->desc;
   switch (message) {
     case WM_GETICON: {
-      if (!spec.answersGetIcon || !spec.icon) return 0;
+      if (!desc.answersGetIcon || !desc.icon) return 0;
       int big = wParam == ICON_BIG ? 1 : 0;
-      if (!w->simIcons[big]) w->simIcons[big] = gdi::CreateIconFromSpec(*spec.icon, big ? Scale(32) : Scale(16));
+      if (!w->simIcons[big]) w->simIcons[big] = gdi::CreateIconFromSpec(*desc.icon, big ? Scale(32) : Scale(16));
       return reinterpret_cast<LRESULT>(w->simIcons[big]);
     }
     case WM_GETTEXT:
@@ -149,10 +149,10 @@ LRESULT SimulatedAnswer(Window* w, UINT message, WPARAM wParam, LPARAM lParam, b
       PaintSimulated(w);
       return TRUE;
     case WM_CLOSE:
-      if (spec.closesOnClose) CloseSimulated(w);
+      if (desc.closesOnClose) CloseSimulated(w);
       return 0;
     case WM_HIBERNATE:
-      if (spec.hibernateFrees) kernel::FreeHeapBytes(w->processId, spec.hibernateFrees);
+      if (desc.hibernateFrees) kernel::FreeHeapBytes(w->processId, desc.hibernateFrees);
       return 0;
     case WM_PAINT:
       PaintSimulated(w);

@@ -222,21 +222,21 @@ namespace {
 
 // A simulated program's window: a private class record under the class name
 // its profile gives, answered by the device.
-std::shared_ptr<Window> NewSimulatedWindow(const WindowSpec& spec, uint32_t pid, const RECT& rect) {
+std::shared_ptr<Window> NewSimulatedWindow(const WindowSpec& desc, uint32_t pid, const RECT& rect) {
   auto w = std::make_shared<Window>();
   auto cls = std::make_shared<WindowClass>();
-  cls->name = spec.className;
+  cls->name = desc.className;
   cls->wc.lpfnWndProc = SimulatedProc;
   cls->wc.lpszClassName = cls->name.c_str();
   w->cls = cls;
   w->proc = SimulatedProc;
-  w->style = WS_POPUP | (spec.visible ? WS_VISIBLE : 0);
-  w->text = spec.title;
+  w->style = WS_POPUP | (desc.visible ? WS_VISIBLE : 0);
+  w->text = desc.title;
   w->rect = rect;
   w->processId = pid;
   w->threadId = kernel::MainThreadOf(pid);
   w->simulated = true;
-  w->spec = spec;
+  w->desc = desc;
   w->created = true;
   return w;
 }
@@ -290,19 +290,19 @@ void Boot(const Profile& profile) {
   RECT full{0, NavBarHeight(), s.screenW, s.screenH - NavBarHeight()};
   for (size_t i = 0; i < profile.processes.size(); ++i) {
     uint32_t pid = kernel::ProcessIdAt(i);
-    for (const WindowSpec& spec : profile.processes[i].windows) {
-      auto w = NewSimulatedWindow(spec, pid, full);
+    for (const WindowSpec& desc : profile.processes[i].windows) {
+      auto w = NewSimulatedWindow(desc, pid, full);
       uint32_t main = AddWindow(w);
-      for (const std::u16string& title : spec.ownedPopups) {
-        WindowSpec popupSpec = spec;
-        popupSpec.className = u"Dialog";
-        popupSpec.title = title;
-        popupSpec.ownedPopups.clear();
-        popupSpec.endsProcessOnClose = false;
-        popupSpec.hibernateFrees = 0;
+      for (const std::u16string& title : desc.ownedPopups) {
+        WindowSpec popupDesc = desc;
+        popupDesc.className = u"Dialog";
+        popupDesc.title = title;
+        popupDesc.ownedPopups.clear();
+        popupDesc.endsProcessOnClose = false;
+        popupDesc.hibernateFrees = 0;
         int pw = s.screenW * 3 / 4, ph = s.screenH / 3;
         RECT pr{(s.screenW - pw) / 2, (s.screenH - ph) / 2, (s.screenW + pw) / 2, (s.screenH + ph) / 2};
-        auto p = NewSimulatedWindow(popupSpec, pid, pr);
+        auto p = NewSimulatedWindow(popupDesc, pid, pr);
         p->owner = main;
         s.topLevel.push_back(AddWindow(p));
       }

@@ -100,7 +100,7 @@ void DumpOne(std::string& out, Window* w, int depth) {
   if (S().foreground == w->self) out += " foreground";
   if (S().focus == w->self) out += " focus";
   if (w->simulated) out += " simulated";
-  if (w->spec.hangs && w->simulated) out += " hung";
+  if (w->desc.hangs && w->simulated) out += " hung";
   if (w->owner) {
     std::snprintf(head, sizeof head, " owner 0x%08X", w->owner);
     out += head;

@@ -69,7 +69,7 @@ struct Window {
 
   // A window of a simulated program: answered by the device.
   bool simulated = false;
-  WindowSpec spec;
+  WindowSpec desc;
   HICON simIcons[2] = {nullptr, nullptr};
 
   std::shared_ptr<DialogState> dialog;
