@@ -2,38 +2,13 @@
 // view does it on WM_PAINT: the background below the rows and every row.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
-#include <string>
-
-#include "device/automation.h"
-#include "device/profile_parser.h"
+#include "heavy_session.h"
 #include "settings/settings.h"
-#include "shell/tolvane.h"
 
 namespace {
 
-dev::Session& Session() {
-  static std::unique_ptr<dev::Session> session;
-  static dev::Profile profile;
-  if (!session) {
-    std::string error;
-    if (!dev::LoadProfileFile(std::string(TLV_SOURCE_DIR) + "/devices/heavy.dev", &profile, &error)) {
-      std::fprintf(stderr, "%s\n", error.c_str());
-      std::exit(1);
-    }
-    dev::SessionOptions options;
-    options.profile = &profile;
-    session = std::make_unique<dev::Session>(options);
-    session->Start(WinMain);
-    session->WaitIdle();
-  }
-  return *session;
-}
-
 void Repaint(benchmark::State& state, DWORD plain) {
-  dev::Session& s = Session();
+  dev::Session& s = HeavySession();
   HWND list = s.MainList();
   for (auto _ : state) {
     dev::DeviceLock lock;

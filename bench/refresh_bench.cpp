@@ -3,36 +3,11 @@
 // extraction and the list rows, as a timer tick does it.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
-#include <string>
-
-#include "device/automation.h"
-#include "device/profile_parser.h"
+#include "heavy_session.h"
 #include "settings/settings.h"
-#include "shell/tolvane.h"
 #include "tasks/tasks.h"
 
 namespace {
-
-dev::Session& HeavySession() {
-  static std::unique_ptr<dev::Session> session;
-  static dev::Profile profile;
-  if (!session) {
-    std::string error;
-    if (!dev::LoadProfileFile(std::string(TLV_SOURCE_DIR) + "/devices/heavy.dev", &profile, &error)) {
-      std::fprintf(stderr, "%s\n", error.c_str());
-      std::exit(1);
-    }
-    dev::SessionOptions options;
-    options.profile = &profile;
-    session = std::make_unique<dev::Session>(options);
-    session->Start(WinMain);
-    session->WaitIdle();
-  }
-  return *session;
-}
 
 void RefreshView(benchmark::State& state, int view) {
   dev::Session& s = HeavySession();

@@ -24,11 +24,8 @@ TEST_P(Geometry, MainWindowLiesBetweenTheBarsAndColumnsSplitTheWidth) {
   const GeometryCase& c = GetParam();
   dev::Profile profile = SmallDevice(c.width, c.height, c.dpi);
   AddProcess(profile, Program("calc.exe"));
-  dev::SessionOptions options;
-  options.profile = &profile;
-  dev::Session s(options);
-  s.Start(WinMain);
-  s.WaitIdle();
+  auto session = tlvtest::Run(profile, {});
+  dev::Session& s = *session;
 
   RECT r = tlvtest::WindowRect(s.MainWindow());
   EXPECT_EQ(r.left, 0);
@@ -50,11 +47,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, Geometry,
 TEST(Geometry, RowsThatDoNotFitLeaveRoomForTheScrollBar) {
   dev::Profile profile = SmallDevice();
   for (int i = 0; i < 30; ++i) AddProcess(profile, Program("p" + std::to_string(10 + i) + ".exe"));
-  dev::SessionOptions options;
-  options.profile = &profile;
-  dev::Session s(options);
-  s.Start(WinMain);
-  s.WaitIdle();
+  auto session = tlvtest::Run(profile, {});
+  dev::Session& s = *session;
   int scroll = 0;
   tlvtest::WithDevice([&] { scroll = GetSystemMetrics(SM_CXVSCROLL); });
   EXPECT_GT(scroll, 0);
@@ -97,11 +91,8 @@ TEST(SingleInstance, ASecondStartBringsTheRunningWindowForwardAndEndsWithZero) {
 
 TEST(FreeRoad, RunsWithoutAWindowAndEndsWithOneAlsoBesideARunningInstance) {
   dev::Profile profile = DeviceWithRunningInstance();
-  dev::SessionOptions options;
-  options.profile = &profile;
-  dev::Session s(options);
-  s.Start(WinMain, "-free");
-  s.WaitIdle();
+  auto session = tlvtest::Run(profile, {}, "-free");
+  dev::Session& s = *session;
   ASSERT_TRUE(s.Exited());
   EXPECT_EQ(s.ExitCode(), 1);
   // The cleanup ends with a save of the options.
@@ -113,11 +104,8 @@ class NotTheFreeCommand : public ::testing::TestWithParam<const char*> {};
 TEST_P(NotTheFreeCommand, StartsTheNormalProgram) {
   dev::Profile profile = SmallDevice();
   AddProcess(profile, Program("calc.exe"));
-  dev::SessionOptions options;
-  options.profile = &profile;
-  dev::Session s(options);
-  s.Start(WinMain, GetParam());
-  s.WaitIdle();
+  auto session = tlvtest::Run(profile, {}, GetParam());
+  dev::Session& s = *session;
   ASSERT_FALSE(s.Exited());
   EXPECT_NE(s.MainWindow(), nullptr);
   s.Close();
@@ -130,12 +118,8 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, NotTheFreeCommand,
 TEST(Exit, ClosingSavesTheOptionsWithoutAQuestionUnlessBothOptionsAreSet) {
   dev::Profile profile = SmallDevice();
   AddProcess(profile, Program("calc.exe"));
-  dev::SessionOptions options;
-  options.profile = &profile;
-  dev::Session s(options);
-  tlvtest::StoreSettings(s, {{"WarningOnClose", 1}, {"MinimizeToTray", 0}, {"ViewData", 0}});
-  s.Start(WinMain);
-  s.WaitIdle();
+  auto session = tlvtest::Run(profile, {{"WarningOnClose", 1}, {"MinimizeToTray", 0}, {"ViewData", 0}});
+  dev::Session& s = *session;
   s.Close();
   EXPECT_FALSE(s.OpenMessageBox().has_value());
   ASSERT_TRUE(s.Exited());
@@ -147,12 +131,8 @@ TEST(Exit, ClosingSavesTheOptionsWithoutAQuestionUnlessBothOptionsAreSet) {
 TEST(Exit, AnsweringNoToTheTrayQuestionSavesRemovesTheTrayIconAndEnds) {
   dev::Profile profile = SmallDevice();
   AddProcess(profile, Program("calc.exe"));
-  dev::SessionOptions options;
-  options.profile = &profile;
-  dev::Session s(options);
-  tlvtest::StoreSettings(s, {{"WarningOnClose", 1}, {"MinimizeToTray", 1}, {"Theme", 4}});
-  s.Start(WinMain);
-  s.WaitIdle();
+  auto session = tlvtest::Run(profile, {{"WarningOnClose", 1}, {"MinimizeToTray", 1}, {"Theme", 4}});
+  dev::Session& s = *session;
   ASSERT_EQ(s.TrayIcons().size(), 1u);
   EXPECT_EQ(s.TrayIcons()[0].id, 101u);
   EXPECT_EQ(s.TrayIcons()[0].callbackMessage, 1125u);
@@ -172,12 +152,8 @@ TEST(Exit, AnsweringNoToTheTrayQuestionSavesRemovesTheTrayIconAndEnds) {
 TEST(Exit, AnsweringYesMinimisesAndKeepsRunning) {
   dev::Profile profile = SmallDevice();
   AddProcess(profile, Program("calc.exe"));
-  dev::SessionOptions options;
-  options.profile = &profile;
-  dev::Session s(options);
-  tlvtest::StoreSettings(s, {{"WarningOnClose", 1}, {"MinimizeToTray", 1}});
-  s.Start(WinMain);
-  s.WaitIdle();
+  auto session = tlvtest::Run(profile, {{"WarningOnClose", 1}, {"MinimizeToTray", 1}});
+  dev::Session& s = *session;
   s.Close();
   ASSERT_TRUE(s.OpenMessageBox().has_value());
   s.AnswerMessageBox(IDYES);
@@ -203,12 +179,8 @@ TEST_P(StartViewCase, ListsTheExpectedView) {
   dev::Profile profile = SmallDevice();
   AddProcess(profile, Program("calc.exe"));
   profile.processes.back().windows.push_back(tlvtest::Window("Calculator"));
-  dev::SessionOptions options;
-  options.profile = &profile;
-  dev::Session s(options);
-  tlvtest::StoreSettings(s, {{"SaveViewOnClose", c.saveView}, {"ViewData", c.viewData}, {"DefaultView", c.defaultView}});
-  s.Start(WinMain);
-  s.WaitIdle();
+  auto session = tlvtest::Run(profile, {{"SaveViewOnClose", c.saveView}, {"ViewData", c.viewData}, {"DefaultView", c.defaultView}});
+  dev::Session& s = *session;
   auto names = tlvtest::Names(s.MainListRows());
   bool hasWindow = std::find(names.begin(), names.end(), "Calculator") != names.end();
   bool hasProcess = std::find(names.begin(), names.end(), "calc.exe") != names.end();
@@ -223,11 +195,8 @@ INSTANTIATE_TEST_SUITE_P(Options, StartViewCase,
 TEST(Timer, NoTimerRefreshesWhileRefreshOnTimeIsOff) {
   dev::Profile profile = SmallDevice();
   AddProcess(profile, Program("calc.exe"));
-  dev::SessionOptions options;
-  options.profile = &profile;
-  dev::Session s(options);
-  s.Start(WinMain);
-  s.WaitIdle();
+  auto session = tlvtest::Run(profile, {});
+  dev::Session& s = *session;
   HWND main = s.MainWindow();
   tlvtest::WithDevice([&] { EXPECT_FALSE(KillTimer(main, 10000)); });
 }

@@ -22,22 +22,14 @@ using tlvtest::Window;
 
 const char kKey[] = "\\SOFTWARE\\Kelvarin\\Tolvane";
 
-dev::SessionOptions With(const dev::Profile& profile) {
-  dev::SessionOptions options;
-  options.profile = &profile;
-  return options;
-}
-
 TEST(ProcessView, ListsEveryProcessByNameWithItsHeapTotal) {
   dev::Profile profile = SmallDevice();
   AddProcess(profile, Program("zeta.exe", {1024, 1024}));
   AddProcess(profile, Program("Alpha.exe", {300, 200, 100}));
   profile.processes.back().heaps[0].blocks[1].free = true;  // free blocks count too
   AddProcess(profile, Program("beta.exe", {1048576}));
-  dev::Session s(With(profile));
-  tlvtest::StoreSettings(s, {{"ShowChar", 1}});
-  s.Start(WinMain);
-  s.WaitIdle();
+  auto session = tlvtest::Run(profile, {{"ShowChar", 1}});
+  dev::Session& s = *session;
   auto rows = s.MainListRows();
   auto names = Names(rows);
   // The program's own process is one of them.
@@ -79,11 +71,9 @@ TEST_P(WindowFilter, ListsOnlyWhatAUserSwitchesTo) {
       WindowsDevice({Window("pHoNe"), Window("DESKTOP"), Window("ТЕЛЕФОН"), Window("ms_sipbutton"),
                      Window("CursorWindow"), Window("Pocket PC Emulation"), Window(""), hidden, Window("Календарь"),
                      Window("Phone book")});
-  dev::Session s(With(profile));
-  tlvtest::StoreSettings(s, {{"ViewData", 1}, {"SaveViewOnClose", 1}, {"ShowDesktop", GetParam().showDesktop},
+  auto session = tlvtest::Run(profile, {{"ViewData", 1}, {"SaveViewOnClose", 1}, {"ShowDesktop", GetParam().showDesktop},
                              {"RefreshOnTime", 1}, {"RefreshTime", 10}});
-  s.Start(WinMain);
-  s.WaitIdle();
+  dev::Session& s = *session;
   // The first list is made while the main window is being created and is
   // not visible yet; the next refresh lists the program's own window too.
   auto before = WindowNames(s);
@@ -101,10 +91,8 @@ TEST(WindowView, MoreWindowsThanTheTableHoldsAreCutAtThirtyTwoRows) {
   std::vector<dev::WindowSpec> windows;
   for (int i = 0; i < 45; ++i) windows.push_back(Window("Window " + std::to_string(100 + i)));
   dev::Profile profile = WindowsDevice(windows);
-  dev::Session s(With(profile));
-  tlvtest::StoreSettings(s, {{"ViewData", 1}, {"SaveViewOnClose", 1}});
-  s.Start(WinMain);
-  s.WaitIdle();
+  auto session = tlvtest::Run(profile, {{"ViewData", 1}, {"SaveViewOnClose", 1}});
+  dev::Session& s = *session;
   EXPECT_EQ(s.MainListRows().size(), 32u);
 }
 
@@ -112,10 +100,8 @@ TEST(WindowView, AHungWindowDoesNotHangTheRefreshAndGetsTheDefaultIcon) {
   dev::WindowSpec hung = Window("Зависшее окно");
   hung.hangs = true;
   dev::Profile profile = WindowsDevice({hung, Window("Calendar")});
-  dev::Session s(With(profile));
-  tlvtest::StoreSettings(s, {{"ViewData", 1}, {"SaveViewOnClose", 1}, {"RefreshOnTime", 1}, {"RefreshTime", 10}});
-  s.Start(WinMain);
-  s.WaitIdle();
+  auto session = tlvtest::Run(profile, {{"ViewData", 1}, {"SaveViewOnClose", 1}, {"RefreshOnTime", 1}, {"RefreshTime", 10}});
+  dev::Session& s = *session;
   s.Advance(10000);
   EXPECT_EQ(WindowNames(s), (std::vector<std::string>{"Calendar", "Tolvane", "Зависшее окно"}));
 }
@@ -124,9 +110,8 @@ TEST(Selection, NothingSelectedBeforeGivesRowZeroSelectedAndFocused) {
   dev::Profile profile = SmallDevice();
   AddProcess(profile, Program("a.exe"));
   AddProcess(profile, Program("b.exe"));
-  dev::Session s(With(profile));
-  s.Start(WinMain);
-  s.WaitIdle();
+  auto session = tlvtest::Run(profile, {});
+  dev::Session& s = *session;
   auto rows = s.MainListRows();
   ASSERT_GE(rows.size(), 3u);
   EXPECT_TRUE(rows[0].selected);
@@ -137,10 +122,8 @@ TEST(Selection, NothingSelectedBeforeGivesRowZeroSelectedAndFocused) {
 TEST(Selection, IsRestoredByPositionAndLostWhenThePositionIsGone) {
   dev::Profile profile = SmallDevice();
   for (const char* name : {"a.exe", "b.exe", "c.exe", "d.exe", "e.exe", "f.exe"}) AddProcess(profile, Program(name));
-  dev::Session s(With(profile));
-  tlvtest::StoreSettings(s, {{"RefreshOnTime", 1}, {"RefreshTime", 10}});
-  s.Start(WinMain);
-  s.WaitIdle();
+  auto session = tlvtest::Run(profile, {{"RefreshOnTime", 1}, {"RefreshTime", 10}});
+  dev::Session& s = *session;
   HWND list = s.MainList();
   RECT row5 = tlvtest::RowRect(list, 5);
   s.Tap((row5.left + row5.right) / 2, (row5.top + row5.bottom) / 2);
@@ -165,10 +148,8 @@ TEST(Sorting, TheFirstClickOnTheMemoryColumnSortsLargestFirstAndTheNextReverses)
   AddProcess(profile, Program("small.exe", {100}));
   AddProcess(profile, Program("large.exe", {900000}));
   AddProcess(profile, Program("middle.exe", {50000}));
-  dev::Session s(With(profile));
-  tlvtest::StoreSettings(s, {{"RefreshOnTime", 1}, {"RefreshTime", 10}});
-  s.Start(WinMain);
-  s.WaitIdle();
+  auto session = tlvtest::Run(profile, {{"RefreshOnTime", 1}, {"RefreshTime", 10}});
+  dev::Session& s = *session;
   RECT row0 = tlvtest::RowRect(s.MainList(), 0);
   int headerY = row0.top - 4;  // the header stands right above the first row
   int memoryX = 240 - 48 / 2;
@@ -207,10 +188,8 @@ TEST_P(Icons, ARefreshReleasesWhatThePreviousOneMadeAndNothingElse) {
   plain.windows[0].answersGetIcon = false;
   AddProcess(profile, plain, false);
 
-  dev::Session s(With(profile));
-  tlvtest::StoreSettings(s, {{"RefreshOnTime", 1}, {"RefreshTime", 1}, {"ViewData", GetParam()}, {"SaveViewOnClose", 1}});
-  s.Start(WinMain);
-  s.WaitIdle();
+  auto session = tlvtest::Run(profile, {{"RefreshOnTime", 1}, {"RefreshTime", 1}, {"ViewData", GetParam()}, {"SaveViewOnClose", 1}});
+  dev::Session& s = *session;
   s.Advance(1000);  // from here on every refresh lists the same rows
   ASSERT_GE(s.MainListRows().size(), 3u);
   dev::gdi::ObjectCounts first{};

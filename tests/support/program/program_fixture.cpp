@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include "device/core.h"
+#include "shell/tolvane.h"
 
 namespace tlvtest {
 
@@ -71,6 +72,18 @@ void StoreSettings(dev::Session& session, std::initializer_list<std::pair<const 
     }
     RegCloseKey(key);
   });
+}
+
+std::unique_ptr<dev::Session> Run(const dev::Profile& profile,
+                                  std::initializer_list<std::pair<const char*, uint32_t>> settings,
+                                  const char* commandLine) {
+  dev::SessionOptions options;
+  options.profile = &profile;
+  auto session = std::make_unique<dev::Session>(options);
+  if (settings.size()) StoreSettings(*session, settings);
+  session->Start(WinMain, commandLine);
+  session->WaitIdle();
+  return session;
 }
 
 RECT WindowRect(HWND window) {
