@@ -20,12 +20,7 @@ struct ButtonData {
   HANDLE image = nullptr;
 };
 
-ButtonData* Data(HWND window) {
-  Window* w = W(window);
-  if (!w) return nullptr;
-  if (!w->control) w->control = std::make_shared<ButtonData>();
-  return static_cast<ButtonData*>(w->control.get());
-}
+ButtonData* Data(HWND window) { return ControlData<ButtonData>(window); }
 
 UINT Type(HWND window) { return static_cast<UINT>(GetWindowLongW(window, GWL_STYLE)) & BS_TYPEMASK; }
 

@@ -37,12 +37,7 @@ std::u16string& Clipboard() {
   return *text;
 }
 
-EditData* Data(HWND window) {
-  Window* w = W(window);
-  if (!w) return nullptr;
-  if (!w->control) w->control = std::make_shared<EditData>();
-  return static_cast<EditData*>(w->control.get());
-}
+EditData* Data(HWND window) { return ControlData<EditData>(window); }
 
 DWORD Style(HWND window) { return static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)); }
 bool Multi(HWND window) { return Style(window) & ES_MULTILINE; }

@@ -15,12 +15,7 @@ struct StaticData {
   HFONT font = nullptr;
 };
 
-StaticData* Data(HWND window) {
-  Window* w = W(window);
-  if (!w) return nullptr;
-  if (!w->control) w->control = std::make_shared<StaticData>();
-  return static_cast<StaticData*>(w->control.get());
-}
+StaticData* Data(HWND window) { return ControlData<StaticData>(window); }
 
 DWORD Type(HWND window) { return static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)) & SS_TYPEMASK; }
 

@@ -143,6 +143,16 @@ inline HWND H(uint32_t value) { return FromHandleValue<HWND>(value); }
 inline HWND H(const Window* w) { return w ? H(w->self) : nullptr; }
 Window* W(HWND window);
 Window* W(uint32_t value);
+
+// The private record of a built-in control (button, static, edit), made at
+// its first use and kept with the window.
+template <class T>
+T* ControlData(HWND window) {
+  Window* w = W(window);
+  if (!w) return nullptr;
+  if (!w->control) w->control = std::make_shared<T>();
+  return static_cast<T*>(w->control.get());
+}
 // A reference that keeps a window's record alive across calls into its procedure.
 std::shared_ptr<Window> Keep(Window* w);
 bool IsDesktop(const Window* w);
