@@ -289,27 +289,8 @@ LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       InvalidateRect(window, nullptr, TRUE);
       if (GetWindowLongW(window, GWL_STYLE) & BS_NOTIFY) Notify(window, BN_KILLFOCUS);
       return 0;
-    case WM_ENABLE:
-      InvalidateRect(window, nullptr, TRUE);
-      return 0;
-    case WM_SETTEXT: {
-      LRESULT r = DefWindowProcW(window, message, wParam, lParam);
-      InvalidateRect(window, nullptr, TRUE);
-      return r;
-    }
-    case WM_SETFONT:
-      d->font = reinterpret_cast<HFONT>(wParam);
-      if (lParam) InvalidateRect(window, nullptr, TRUE);
-      return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(d->font);
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      Paint(window);
-      return 0;
     default:
-      return DefWindowProcW(window, message, wParam, lParam);
+      return CommonControlMessage(window, message, wParam, lParam, &d->font, Paint);
   }
 }
 

@@ -521,22 +521,8 @@ LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_PASTE:
       if (!(Style(window) & ES_READONLY)) Replace(window, Clipboard(), true);
       return 0;
-    case WM_SETFONT:
-      d->font = reinterpret_cast<HFONT>(wParam);
-      if (lParam) InvalidateRect(window, nullptr, TRUE);
-      return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(d->font);
-    case WM_ENABLE:
-      InvalidateRect(window, nullptr, TRUE);
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      Paint(window);
-      return 0;
     default:
-      return DefWindowProcW(window, message, wParam, lParam);
+      return CommonControlMessage(window, message, wParam, lParam, &d->font, Paint);
   }
 }
 

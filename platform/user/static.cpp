@@ -159,26 +159,34 @@ LRESULT CALLBACK StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     }
     case STM_GETIMAGE:
       return wParam == IMAGE_BITMAP ? reinterpret_cast<LRESULT>(d->bitmap) : reinterpret_cast<LRESULT>(d->icon);
+    case WM_GETDLGCODE:
+      return DLGC_STATIC;
+    default:
+      return CommonControlMessage(window, message, wParam, lParam, &d->font, Paint);
+  }
+}
+
+LRESULT CommonControlMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, HFONT* font,
+                             void (*paint)(HWND)) {
+  switch (message) {
     case WM_SETTEXT: {
       LRESULT r = DefWindowProcW(window, message, wParam, lParam);
       InvalidateRect(window, nullptr, TRUE);
       return r;
     }
     case WM_SETFONT:
-      d->font = reinterpret_cast<HFONT>(wParam);
+      *font = reinterpret_cast<HFONT>(wParam);
       if (lParam) InvalidateRect(window, nullptr, TRUE);
       return 0;
     case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(d->font);
-    case WM_GETDLGCODE:
-      return DLGC_STATIC;
+      return reinterpret_cast<LRESULT>(*font);
     case WM_ENABLE:
       InvalidateRect(window, nullptr, TRUE);
       return 0;
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT:
-      Paint(window);
+      paint(window);
       return 0;
     default:
       return DefWindowProcW(window, message, wParam, lParam);

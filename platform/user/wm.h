@@ -144,6 +144,12 @@ inline HWND H(const Window* w) { return w ? H(w->self) : nullptr; }
 Window* W(HWND window);
 Window* W(uint32_t value);
 
+// Messages every built-in control answers alike: its font (kept in *font),
+// a new text or enabled state (repainted), no separate erase, WM_PAINT
+// through `paint`, and DefWindowProcW for the rest.
+LRESULT CommonControlMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, HFONT* font,
+                             void (*paint)(HWND));
+
 // The private record of a built-in control (button, static, edit), made at
 // its first use and kept with the window.
 template <class T>
