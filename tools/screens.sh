@@ -1,7 +1,8 @@
 #!/bin/sh
 # Renders the main list in every colour theme and in the plain style, in both
-# views, at 96 and 192 dpi, into docs/screens/. Each picture is a headless run
-# of the launcher on a data folder whose registry holds the options to show.
+# views, at 96 and 192 dpi, into docs/screens/. Each picture is a launcher run
+# of a script that takes the screenshot, on a data folder whose registry holds
+# the options to show.
 #   tools/screens.sh BUILD_DIR
 set -eu
 build=${1:-build}
@@ -50,10 +51,11 @@ render() {
     dword BigItemsProcess "$1"; dword BigItemsWindows "$2"; dword ShowIcon "$3"
     dword BoldFontOnSelect "$4"; dword GradientType "$5"
   } > "$data/registry.txt"
+  printf 'wait\nscreenshot "%s"\nclose\nexpect exit 0\n' "$out/$name.png" > "$data/shot.tlv"
   if [ -n "$device" ]; then
-    "$launcher" --device "$device" --data "$data" --screenshot "$out/$name.png" > /dev/null
+    "$launcher" --device "$device" --data "$data" --script "$data/shot.tlv" > /dev/null
   else
-    "$launcher" --data "$data" --screenshot "$out/$name.png" > /dev/null
+    "$launcher" --data "$data" --script "$data/shot.tlv" > /dev/null
   fi
 }
 
