@@ -9,6 +9,7 @@
 
 #include "gdi/gdi.h"
 #include "kernel/kernel.h"
+#include "user/user.h"
 #include "program_fixture.h"
 #include "shell/tolvane.h"
 
@@ -205,5 +206,27 @@ TEST_P(Icons, ARefreshReleasesWhatThePreviousOneMadeAndNothingElse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, Icons, ::testing::Values(0u, 1u));
+
+}  // namespace
+
+namespace {
+
+TEST(Cursor, TheWaitCursorOfARefreshGivesWayToTheOneBefore) {
+  dev::Profile profile = tlvtest::SmallDevice();
+  tlvtest::AddProcess(profile, tlvtest::Program("calc.exe"));
+  HCURSOR before = nullptr, wait = nullptr, after = nullptr;
+  {
+    auto session = tlvtest::Run(profile, {{"RefreshOnTime", 1}, {"RefreshTime", 10}});
+    tlvtest::WithDevice([&] {
+      SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+      before = dev::user::CurrentCursor();
+      wait = LoadCursorW(nullptr, IDC_WAIT);
+    });
+    session->Advance(10000);
+    tlvtest::WithDevice([&] { after = dev::user::CurrentCursor(); });
+  }
+  EXPECT_NE(before, wait);
+  EXPECT_EQ(after, before);
+}
 
 }  // namespace
