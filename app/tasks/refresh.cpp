@@ -168,25 +168,15 @@ void RefreshWindowList(HWND list) {
     WindowRecord* row = &WindowTable.rows[count];
     DWORD processId = 0;
     GetWindowThreadProcessId(window, &processId);
-    // A path the system cannot give leaves both path fields empty; a path
-    // without a backslash has an empty directory.
-    WCHAR path[MAX_PATH];
-    path[0] = 0;
-    if (!GetModuleFileNameW((HMODULE)(UINT_PTR)processId, path, MAX_PATH)) path[0] = 0;
-    path[MAX_PATH - 1] = 0;
+    // The same path rules as the process view: a path the system cannot
+    // give leaves both fields empty, one without a backslash no directory.
+    GetProcessFilePaths(processId, row->fullPath, row->directory);
     HeapList heaps;
     memset(&heaps, 0, sizeof(heaps));
     WalkProcessHeaps(processId, &heaps);
 
     row->window = window;
     row->processId = processId;
-    wcscpy(row->fullPath, path);
-    wcscpy(row->directory, path);
-    WCHAR* slash = wcsrchr(row->directory, TEXT('\\'));
-    if (slash)
-      *slash = 0;
-    else
-      row->directory[0] = 0;
     row->memoryBytes = heaps.total;
     row->title = title;
     FindWindowIcon(row, Settings.BigItemsWindows);
