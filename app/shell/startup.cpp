@@ -2,8 +2,8 @@
 // and drawing resources, then the "-free" road, the single-instance road or
 // the main window and its message loop.
 #include "cleanup/cleanup.h"
-#include "inspect/entrypoints.h"
-#include "inspect/inspect.h"
+#include "system/entrypoints.h"
+#include "system/system.h"
 #include "look/look.h"
 #include "settings/settings.h"
 #include "shell/tolvane.h"

@@ -1,5 +1,5 @@
 // Rebuilding the tables and the rows of the two views.
-#include "inspect/inspect.h"
+#include "system/system.h"
 #include "look/look.h"
 #include "settings/settings.h"
 #include "shell/tolvane.h"

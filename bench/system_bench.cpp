@@ -12,7 +12,7 @@
 
 #include "device/core.h"
 #include "device/profile_parser.h"
-#include "inspect/inspect.h"
+#include "system/system.h"
 #include "kernel/kernel.h"
 
 namespace {

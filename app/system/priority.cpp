@@ -1,7 +1,7 @@
 // Priority levels of other processes. A level is the thread priority itself:
 // 0 is THREAD_PRIORITY_TIME_CRITICAL, 7 THREAD_PRIORITY_IDLE.
-#include "inspect/entrypoints.h"
-#include "inspect/inspect.h"
+#include "system/entrypoints.h"
+#include "system/system.h"
 
 // The menu command of each level; the numbers do not follow the levels.
 static const UINT kLevelCommands[PRIORITY_LEVEL_COUNT] = {40068, 40066, 40067, 40069, 40070, 40071, 40072, 40073};

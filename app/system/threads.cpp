@@ -1,5 +1,5 @@
 // The threads of one process, from a snapshot of every thread of the system.
-#include "inspect/inspect.h"
+#include "system/system.h"
 
 #include <tlhelp32.h>
 

@@ -1,5 +1,5 @@
 // The modules loaded by one process.
-#include "inspect/inspect.h"
+#include "system/system.h"
 
 #include <tlhelp32.h>
 
@@ -15,13 +15,13 @@ void ListProcessModules(DWORD processId, ModuleList* list) {
       // A process with more than 300 modules is listed by its first 300.
       if (list->count == MODULELIST_MAX_MODULES) break;
       int i = list->count++;
-      wcsncpy(list->names[i], entry.szModule, INSPECT_TEXT_CHARS - 1);
-      list->names[i][INSPECT_TEXT_CHARS - 1] = 0;
+      wcsncpy(list->names[i], entry.szModule, SYSTEM_TEXT_CHARS - 1);
+      list->names[i][SYSTEM_TEXT_CHARS - 1] = 0;
       // A module whose path cannot be had is listed by its name, never by the
       // path an earlier fill left in the entry.
-      if (GetModuleFileNameW((HMODULE)(ULONG_PTR)entry.th32ModuleID, list->paths[i], INSPECT_TEXT_CHARS) == 0)
+      if (GetModuleFileNameW((HMODULE)(ULONG_PTR)entry.th32ModuleID, list->paths[i], SYSTEM_TEXT_CHARS) == 0)
         wcscpy(list->paths[i], list->names[i]);
-      list->paths[i][INSPECT_TEXT_CHARS - 1] = 0;
+      list->paths[i][SYSTEM_TEXT_CHARS - 1] = 0;
     } while (Module32Next(snap, &entry));
   }
   CloseToolhelp32Snapshot(snap);

@@ -1,13 +1,13 @@
 // The process walk and the per-process heap walk.
-#include "inspect/inspect.h"
+#include "system/system.h"
 
 #include <tlhelp32.h>
 
 void GetProcessFilePaths(DWORD processId, WCHAR* path, WCHAR* dir) {
   // The buffer starts empty so that a failed look-up leaves no older text.
   path[0] = 0;
-  GetModuleFileNameW((HMODULE)(ULONG_PTR)processId, path, INSPECT_TEXT_CHARS);
-  path[INSPECT_TEXT_CHARS - 1] = 0;
+  GetModuleFileNameW((HMODULE)(ULONG_PTR)processId, path, SYSTEM_TEXT_CHARS);
+  path[SYSTEM_TEXT_CHARS - 1] = 0;
 
   // A path without a backslash names no directory.
   wcscpy(dir, path);
@@ -32,8 +32,8 @@ void TakeProcessSnapshot(ProcessSnapshot* snapshot) {
       DWORD slot = snapshot->count;
       snapshot->count = (snapshot->count + 1) & SNAPSHOT_MAX_COUNT;
 
-      wcsncpy(snapshot->names[slot], entry.szExeFile, INSPECT_TEXT_CHARS - 1);
-      snapshot->names[slot][INSPECT_TEXT_CHARS - 1] = 0;
+      wcsncpy(snapshot->names[slot], entry.szExeFile, SYSTEM_TEXT_CHARS - 1);
+      snapshot->names[slot][SYSTEM_TEXT_CHARS - 1] = 0;
       GetProcessFilePaths(entry.th32ProcessID, snapshot->paths[slot], snapshot->dirs[slot]);
       snapshot->ids[slot] = entry.th32ProcessID;
     } while (Process32Next(snap, &entry));

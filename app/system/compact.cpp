@@ -1,6 +1,6 @@
 // Heap compaction of one process through the optional HeapCompact entry point.
-#include "inspect/entrypoints.h"
-#include "inspect/inspect.h"
+#include "system/entrypoints.h"
+#include "system/system.h"
 
 int CompactProcessHeaps(DWORD processId) {
   // Without the entry point there is nothing to compact.

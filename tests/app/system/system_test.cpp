@@ -11,8 +11,8 @@
 #include "device/core.h"
 #include "device/profile.h"
 #include "device/profile_parser.h"
-#include "inspect/entrypoints.h"
-#include "inspect/inspect.h"
+#include "system/entrypoints.h"
+#include "system/system.h"
 #include "kernel/kernel.h"
 
 namespace {
@@ -49,7 +49,7 @@ std::unique_ptr<Guarded<T>> MakeGuarded() {
   return g;
 }
 
-class Inspect : public ::testing::Test {
+class SystemWalks : public ::testing::Test {
  protected:
   void Boot(const dev::Profile& profile) {
     if (!dev::IsUiThread()) dev::BecomeUiThread();
@@ -98,7 +98,7 @@ class Inspect : public ::testing::Test {
   const DWORD kNoSuchProcess = 0x8FFFFFF0;
 };
 
-TEST_F(Inspect, SnapshotHoldsNameDirectoryAndPathOfEveryProcessInWalkOrder) {
+TEST_F(SystemWalks, SnapshotHoldsNameDirectoryAndPathOfEveryProcessInWalkOrder) {
   dev::ProcessSpec unavailable = Process(u"ghost.exe", u"\\Windows\\ghost.exe");
   unavailable.pathUnavailable = true;
   Boot({Process(u"calc.exe", u"\\Windows\\calc.exe"), Process(u"boot.exe", u"\\boot.exe"), unavailable,
@@ -133,7 +133,7 @@ TEST_F(Inspect, SnapshotHoldsNameDirectoryAndPathOfEveryProcessInWalkOrder) {
   }
 }
 
-TEST_F(Inspect, SnapshotKeepsTheFirst31ProcessesInTheLowFiveBits) {
+TEST_F(SystemWalks, SnapshotKeepsTheFirst31ProcessesInTheLowFiveBits) {
   struct Case {
     size_t others;  // processes besides the program
     DWORD count;
@@ -167,7 +167,7 @@ TEST_F(Inspect, SnapshotKeepsTheFirst31ProcessesInTheLowFiveBits) {
   }
 }
 
-TEST_F(Inspect, HeapWalkListsHeapIdsAndCountsEveryBlockFreeOnesToo) {
+TEST_F(SystemWalks, HeapWalkListsHeapIdsAndCountsEveryBlockFreeOnesToo) {
   dev::ProcessSpec one = Process(u"one.exe", u"\\one.exe");
   one.heaps.push_back({0x00A50000, {{100, false}, {200, true}, {300, false}}});
   dev::ProcessSpec two = Process(u"two.exe", u"\\two.exe");
@@ -199,7 +199,7 @@ TEST_F(Inspect, HeapWalkListsHeapIdsAndCountsEveryBlockFreeOnesToo) {
   }
 }
 
-TEST_F(Inspect, HeapWalkStoresAt255IdsButCountsTheBlocksOfEveryHeap) {
+TEST_F(SystemWalks, HeapWalkStoresAt255IdsButCountsTheBlocksOfEveryHeap) {
   for (int heaps : {255, 256, 300}) {
     SCOPED_TRACE(heaps);
     dev::ProcessSpec many = Process(u"many.exe", u"\\many.exe");
@@ -216,7 +216,7 @@ TEST_F(Inspect, HeapWalkStoresAt255IdsButCountsTheBlocksOfEveryHeap) {
   }
 }
 
-TEST_F(Inspect, ThreadListHoldsTheProcessThreadsAloneInWalkOrder) {
+TEST_F(SystemWalks, ThreadListHoldsTheProcessThreadsAloneInWalkOrder) {
   Boot({WithThreadLevels(Process(u"a.exe", u"\\a.exe"), {3, 3}),
         WithThreadLevels(Process(u"b.exe", u"\\b.exe"), {1, 2, 3})});
   uint32_t pid = dev::kernel::ProcessIdAt(1);
@@ -233,7 +233,7 @@ TEST_F(Inspect, ThreadListHoldsTheProcessThreadsAloneInWalkOrder) {
   EXPECT_EQ(list.count, 0);
 }
 
-TEST_F(Inspect, ThreadListFillsAt255) {
+TEST_F(SystemWalks, ThreadListFillsAt255) {
   for (size_t threads : {255u, 256u}) {
     SCOPED_TRACE(threads);
     Boot({WithThreadLevels(Process(u"busy.exe", u"\\busy.exe"), std::vector<int>(threads, 3))});
@@ -248,7 +248,7 @@ TEST_F(Inspect, ThreadListFillsAt255) {
   }
 }
 
-TEST_F(Inspect, ModuleListPairsNamesWithPaths) {
+TEST_F(SystemWalks, ModuleListPairsNamesWithPaths) {
   dev::ProcessSpec p = Process(u"app.exe", u"\\Windows\\app.exe");
   p.modules = {{u"coredll.dll", u"\\Windows\\coredll.dll", false},
                {u"hidden.dll", u"\\Windows\\hidden.dll", true},
@@ -275,7 +275,7 @@ TEST_F(Inspect, ModuleListPairsNamesWithPaths) {
   EXPECT_EQ(list->count, 0);
 }
 
-TEST_F(Inspect, ModuleListStopsAt300) {
+TEST_F(SystemWalks, ModuleListStopsAt300) {
   dev::ProcessSpec p = Process(u"big.exe", u"\\big.exe");
   for (int i = 0; i < 301; i++) {
     std::u16string name = u"m" + dev::FromUtf8(std::to_string(i)) + u".dll";
@@ -289,7 +289,7 @@ TEST_F(Inspect, ModuleListStopsAt300) {
   EXPECT_EQ(list->guard, 0xA5A5A5A5);
 }
 
-TEST_F(Inspect, PriorityLevelIsThatOfTheFirstThread) {
+TEST_F(SystemWalks, PriorityLevelIsThatOfTheFirstThread) {
   Boot({WithThreadLevels(Process(u"normal.exe", u"\\n.exe"), {3, 0, 7}),
         WithThreadLevels(Process(u"critical.exe", u"\\c.exe"), {0, 3}),
         WithThreadLevels(Process(u"idle.exe", u"\\i.exe"), {7})});
@@ -301,7 +301,7 @@ TEST_F(Inspect, PriorityLevelIsThatOfTheFirstThread) {
   EXPECT_EQ(MyPermissions(), before);
 }
 
-TEST_F(Inspect, SettingALevelReachesEveryThread) {
+TEST_F(SystemWalks, SettingALevelReachesEveryThread) {
   Boot({WithThreadLevels(Process(u"a.exe", u"\\a.exe"), {3, 4, 5}), Process(u"other.exe", u"\\o.exe")});
   uint32_t pid = dev::kernel::ProcessIdAt(0);
   uint32_t before = MyPermissions();
@@ -314,7 +314,7 @@ TEST_F(Inspect, SettingALevelReachesEveryThread) {
   EXPECT_EQ(SetProcessPriorityLevel(kNoSuchProcess, 1), 0);
 }
 
-TEST_F(Inspect, AFailedThreadStopsTheChangeKeepsItsErrorAndRestoresPermissions) {
+TEST_F(SystemWalks, AFailedThreadStopsTheChangeKeepsItsErrorAndRestoresPermissions) {
   Boot(R"(
 process "stubborn.exe" path "\Windows\stubborn.exe"
   threads 2 level 3
@@ -331,7 +331,7 @@ process "stubborn.exe" path "\Windows\stubborn.exe"
   EXPECT_EQ(MyPermissions(), before);
 }
 
-TEST_F(Inspect, CompactionCompactsEveryHeapInWalkOrderUnderFullPermissions) {
+TEST_F(SystemWalks, CompactionCompactsEveryHeapInWalkOrderUnderFullPermissions) {
   dev::ProcessSpec p = Process(u"fat.exe", u"\\fat.exe");
   p.heaps.push_back({0x00A50000, {{100, false}, {200, true}}});
   p.heaps.push_back({0x00A60000, {{300, true}}});
@@ -357,7 +357,7 @@ TEST_F(Inspect, CompactionCompactsEveryHeapInWalkOrderUnderFullPermissions) {
   EXPECT_TRUE(EventsStartingWith("HeapCompact").empty());
 }
 
-TEST_F(Inspect, EntryPointsComeFromCoredllAndMissingOnesAreNeverCalled) {
+TEST_F(SystemWalks, EntryPointsComeFromCoredllAndMissingOnesAreNeverCalled) {
   struct Case {
     const char* what;
     bool loads, permissions, compact;

@@ -1,5 +1,5 @@
 // The optional kernel entry points and their look-up at start.
-#include "inspect/entrypoints.h"
+#include "system/entrypoints.h"
 
 SetProcPermissionsFn SetProcPermissions;
 HeapCompactFn HeapCompact;

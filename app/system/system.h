@@ -10,7 +10,7 @@
 #define HEAPLIST_MAX_IDS 255
 #define THREADLIST_MAX_IDS 255
 #define MODULELIST_MAX_MODULES 300
-#define INSPECT_TEXT_CHARS 260
+#define SYSTEM_TEXT_CHARS 260
 
 // One process walk. `count` is a 5-bit field in the low bits of the first
 // 32-bit word; the other bits of that word are left as the caller set them.
@@ -19,9 +19,9 @@ typedef struct ProcessSnapshot {
   DWORD count : 5;
   DWORD : 27;
   DWORD ids[SNAPSHOT_SLOTS];
-  WCHAR names[SNAPSHOT_SLOTS][INSPECT_TEXT_CHARS];  // executable file name
-  WCHAR dirs[SNAPSHOT_SLOTS][INSPECT_TEXT_CHARS];   // path up to its last backslash
-  WCHAR paths[SNAPSHOT_SLOTS][INSPECT_TEXT_CHARS];  // full path of the executable
+  WCHAR names[SNAPSHOT_SLOTS][SYSTEM_TEXT_CHARS];  // executable file name
+  WCHAR dirs[SNAPSHOT_SLOTS][SYSTEM_TEXT_CHARS];   // path up to its last backslash
+  WCHAR paths[SNAPSHOT_SLOTS][SYSTEM_TEXT_CHARS];  // full path of the executable
 } ProcessSnapshot;
 
 // One heap walk: heap IDs in walk order and the byte total of every block
@@ -40,8 +40,8 @@ typedef struct ThreadList {
 // Entry i of `names` and of `paths` describe the same module.
 typedef struct ModuleList {
   WORD count;
-  WCHAR names[MODULELIST_MAX_MODULES][INSPECT_TEXT_CHARS];
-  WCHAR paths[MODULELIST_MAX_MODULES][INSPECT_TEXT_CHARS];
+  WCHAR names[MODULELIST_MAX_MODULES][SYSTEM_TEXT_CHARS];
+  WCHAR paths[MODULELIST_MAX_MODULES][SYSTEM_TEXT_CHARS];
 } ModuleList;
 
 // Priority levels 0..7 equal the thread priorities THREAD_PRIORITY_TIME_CRITICAL
@@ -53,7 +53,7 @@ typedef struct ModuleList {
 void TakeProcessSnapshot(ProcessSnapshot* snapshot);
 
 // The full path of the process's executable and its directory (the path cut
-// at its last backslash), both of INSPECT_TEXT_CHARS. A path that cannot be
+// at its last backslash), both of SYSTEM_TEXT_CHARS. A path that cannot be
 // had gives two empty texts; a path without a backslash gives an empty
 // directory.
 void GetProcessFilePaths(DWORD processId, WCHAR* path, WCHAR* dir);
