@@ -96,6 +96,21 @@ UINT CustomDrawState(const ListView& lv, const LvItem& item) {
   return state;
 }
 
+// The custom-draw record of one row at one drawing stage.
+NMLVCUSTOMDRAW ItemDrawRecord(ListView& lv, HDC dc, const RECT& row, int index, DWORD stage, COLORREF text,
+                              COLORREF textBk) {
+  NMLVCUSTOMDRAW cd{};
+  cd.nmcd.dwDrawStage = stage;
+  cd.nmcd.hdc = dc;
+  cd.nmcd.rc = row;
+  cd.nmcd.dwItemSpec = static_cast<DWORD_PTR>(index);
+  cd.nmcd.uItemState = CustomDrawState(lv, lv.items.At(index));
+  cd.nmcd.lItemlParam = lv.items.At(index).param;
+  cd.clrText = text;
+  cd.clrTextBk = textBk;
+  return cd;
+}
+
 // The list's own drawing of one row: selection highlight, icon, one text per column, focus.
 void DrawRow(ListView& lv, HDC dc, int index, LRESULT paintMode) {
   LvPlacement p = Placement(lv);
@@ -104,15 +119,7 @@ void DrawRow(ListView& lv, HDC dc, int index, LRESULT paintMode) {
   LRESULT itemMode = CDRF_DODEFAULT;
   HWND hwnd = lv.hwnd;
   if (paintMode & CDRF_NOTIFYITEMDRAW) {
-    NMLVCUSTOMDRAW cd{};
-    cd.nmcd.dwDrawStage = CDDS_ITEMPREPAINT;
-    cd.nmcd.hdc = dc;
-    cd.nmcd.rc = row;
-    cd.nmcd.dwItemSpec = static_cast<DWORD_PTR>(index);
-    cd.nmcd.uItemState = CustomDrawState(lv, lv.items.At(index));
-    cd.nmcd.lItemlParam = lv.items.At(index).param;
-    cd.clrText = text;
-    cd.clrTextBk = textBk;
+    NMLVCUSTOMDRAW cd = ItemDrawRecord(lv, dc, row, index, CDDS_ITEMPREPAINT, text, textBk);
     itemMode = Notify(lv, &cd.nmcd.hdr, NM_CUSTOMDRAW);
     if (lv.destroyed || !IsWindow(hwnd) || !lv.items.Valid(index)) return;
     if (itemMode & CDRF_SKIPDEFAULT) return;
@@ -160,15 +167,7 @@ void DrawRow(ListView& lv, HDC dc, int index, LRESULT paintMode) {
     DrawFocusRect(dc, &focus);
   }
   if (itemMode & CDRF_NOTIFYPOSTPAINT) {
-    NMLVCUSTOMDRAW cd{};
-    cd.nmcd.dwDrawStage = CDDS_ITEMPOSTPAINT;
-    cd.nmcd.hdc = dc;
-    cd.nmcd.rc = row;
-    cd.nmcd.dwItemSpec = static_cast<DWORD_PTR>(index);
-    cd.nmcd.uItemState = CustomDrawState(lv, lv.items.At(index));
-    cd.nmcd.lItemlParam = lv.items.At(index).param;
-    cd.clrText = text;
-    cd.clrTextBk = textBk;
+    NMLVCUSTOMDRAW cd = ItemDrawRecord(lv, dc, row, index, CDDS_ITEMPOSTPAINT, text, textBk);
     Notify(lv, &cd.nmcd.hdr, NM_CUSTOMDRAW);
   }
 }
