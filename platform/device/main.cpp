@@ -1,17 +1,20 @@
-// The launcher: boots the simulated device and runs the program on it.
+// The launcher: boots the simulated device and runs the program on it. It is
+// linked with the program into the launcher, not into the device's library,
+// so it alone of the device's files may include a program header.
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
 #include "base/core.h"
 #include "device/launcher.h"
+#include "shell/tolvane.h"
 
 int WinMain(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, int showCommand);
 
 // The program this launcher runs: Tolvane's entry, the class of its main
-// window and the control ID of its task list, for the headless run and the
-// scripts to drive.
-const dev::Program kTolvane{WinMain, u"TLVWC", 91};
+// window and the control ID of its task list (from the program's own header),
+// for the headless run and the scripts to drive.
+const dev::Program kTolvane{WinMain, MAIN_WINDOW_CLASS, MAIN_LIST_ID};
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);

@@ -4,7 +4,10 @@
 # controls, shell, device, from the bottom) and may include only headers of
 # its own floor or those below; platform/include holds only the API. No device
 # file includes a program header (one found under app/), and no program file
-# includes anything but its own headers and the API. Every break is printed
+# includes anything but its own headers and the API. The one exception is the
+# launcher's entry, platform/device/main.cpp: it is linked with the program
+# into the launcher, not into the device's library, and takes the program's
+# names (its main window's class, its list's ID) from the program's header. Every break is printed
 # with its file and line; the check fails when there is one.
 if(NOT ROOT)
   message(FATAL_ERROR "floors.cmake: give -DROOT=<the tree>")
@@ -44,7 +47,9 @@ function(check file level floor)
     string(REGEX MATCH "^[^/]+" top "${header}")
     list(FIND floors "${top}" headerLevel)
     if(NOT header MATCHES "/" OR NOT EXISTS ${ROOT}/platform/${header})
-      if(EXISTS ${ROOT}/app/${header})
+      if(EXISTS ${ROOT}/app/${header} AND name STREQUAL "platform/device/main.cpp")
+        continue()  # the launcher's entry
+      elseif(EXISTS ${ROOT}/app/${header})
         report("${where}, a program header")
       else()
         report("${where}, found on no floor")
