@@ -1,5 +1,6 @@
 #include "device/script.h"
 
+#include "device/script_table.h"
 #include "kernel/profile_parser.h"
 
 #include <algorithm>
@@ -11,119 +12,10 @@
 namespace dev {
 namespace {
 
-// What an argument may be. Each kind checks and converts one token.
-enum class ArgKind {
-  Coord,     // a non-negative integer
-  Count,     // a non-negative integer
-  Times,     // how often: 0 to kMaxKeyRepeat
-  Integer,   // a signed integer, decimal or 0x hex
-  Duration,  // milliseconds, or with the suffix "ms" or "s"
-  Text,      // a quoted string
-  Value,     // a quoted string or a number
-  Name,      // a quoted string or a bare word
-  KeyName,   // a key name, converted to its virtual-key code
-  Answer,    // yes, no, ok, cancel, retry, abort, ignore
-  Color,     // #RRGGBB
-  Side,      // left or right, converted to 0 or 1
-  Arrow,     // up or down, converted to 1 or 0
-  MenuWord,  // a quoted item text, or a state word (checked, grayed, ...)
-  RowOrNone, // a row number, or "none" (-1)
-};
-
-// The states `expect menu` checks, as the words scripts write them.
-constexpr std::array<const char*, 7> kMenuStates = {"checked", "unchecked", "grayed", "enabled",
-                                                    "radio",   "owner-drawn", "popup"};
-
-struct ArgSpec {
-  ArgKind kind;
-  const char* name;
-};
-
-struct CommandSpec {
-  const char* phrase;
-  ScriptOp op;
-  std::vector<ArgSpec> args;
-  size_t required;  // the arguments after this many are optional
-  bool repeatLast = false;  // the last argument may be given any number of times
-};
-
-// The commands, longest phrase first where one phrase begins another.
-const std::vector<CommandSpec>& Commands() {
-  static const std::vector<CommandSpec> table = {
-      {"tap tray", ScriptOp::TapTray, {{ArgKind::Count, "ID"}}, 1},
-      {"tap control", ScriptOp::TapControl, {{ArgKind::Count, "ID"}}, 1},
-      {"tap tab", ScriptOp::TapTab, {{ArgKind::Text, "TEXT"}}, 1},
-      {"drag slider", ScriptOp::DragSlider, {{ArgKind::Count, "ID"}, {ArgKind::Integer, "POS"}}, 2},
-      {"press arrow", ScriptOp::PressArrow, {{ArgKind::Count, "ID"}, {ArgKind::Arrow, "up|down"}}, 2},
-      {"type", ScriptOp::Type, {{ArgKind::Count, "ID"}, {ArgKind::Text, "TEXT"}}, 2},
-      {"end process", ScriptOp::EndProcess, {{ArgKind::Text, "NAME"}}, 1},
-      {"hide window", ScriptOp::HideWindow, {{ArgKind::Text, "TITLE"}}, 1},
-      {"show window", ScriptOp::ShowWindow, {{ArgKind::Text, "TITLE"}}, 1},
-      {"retitle window", ScriptOp::RetitleWindow, {{ArgKind::Text, "TITLE"}, {ArgKind::Text, "NEWTITLE"}}, 2},
-      {"close window", ScriptOp::CloseWindow, {{ArgKind::Text, "TITLE"}}, 1},
-      {"hang window", ScriptOp::HangWindow, {{ArgKind::Text, "TITLE"}}, 1},
-      {"recover window", ScriptOp::RecoverWindow, {{ArgKind::Text, "TITLE"}}, 1},
-      {"start", ScriptOp::StartProgram, {{ArgKind::Text, "NAME"}}, 1},
-      {"tap", ScriptOp::Tap, {{ArgKind::Coord, "X"}, {ArgKind::Coord, "Y"}}, 2},
-      {"hold", ScriptOp::Hold, {{ArgKind::Coord, "X"}, {ArgKind::Coord, "Y"}}, 2},
-      {"drag",
-       ScriptOp::Drag,
-       {{ArgKind::Coord, "X1"}, {ArgKind::Coord, "Y1"}, {ArgKind::Coord, "X2"}, {ArgKind::Coord, "Y2"}},
-       4},
-      {"key", ScriptOp::Key, {{ArgKind::KeyName, "NAME"}, {ArgKind::Times, "TIMES"}}, 1},
-      {"advance", ScriptOp::Advance, {{ArgKind::Duration, "MS"}}, 1},
-      {"wait", ScriptOp::Wait, {}, 0},
-      {"answer", ScriptOp::Answer, {{ArgKind::Answer, "BUTTON"}}, 1},
-      {"rotate", ScriptOp::Rotate, {}, 0},
-      {"activate", ScriptOp::Activate, {{ArgKind::Text, "TITLE"}}, 1},
-      {"close", ScriptOp::Close, {}, 0},
-      {"command", ScriptOp::Command, {{ArgKind::Count, "ID"}}, 1},
-      {"softkey", ScriptOp::SoftKey, {{ArgKind::Side, "left|right"}}, 1},
-      {"menu", ScriptOp::Menu, {{ArgKind::Text, "TEXT"}}, 1, true},
-      {"echo", ScriptOp::Echo, {{ArgKind::Text, "TEXT"}}, 1},
-      {"dump tree", ScriptOp::DumpTree, {}, 0},
-      {"dump rows", ScriptOp::DumpRows, {{ArgKind::Count, "CONTROLID"}}, 0},
-      {"dump registry", ScriptOp::DumpRegistry, {}, 0},
-      {"dump processes", ScriptOp::DumpProcesses, {}, 0},
-      {"dump events", ScriptOp::DumpEvents, {}, 0},
-      {"dump tray", ScriptOp::DumpTray, {}, 0},
-      {"dump gdi", ScriptOp::DumpGdi, {}, 0},
-      {"dump menu", ScriptOp::DumpMenu, {{ArgKind::Text, "TEXT"}}, 0, true},
-      {"dump dialog", ScriptOp::DumpDialog, {}, 0},
-      {"dump columns", ScriptOp::DumpColumns, {{ArgKind::Count, "CONTROLID"}}, 0},
-      {"screenshot", ScriptOp::Screenshot, {{ArgKind::Name, "FILE"}}, 1},
-      {"expect rows", ScriptOp::ExpectRows, {{ArgKind::Count, "N"}, {ArgKind::Count, "CONTROLID"}}, 1},
-      {"expect row",
-       ScriptOp::ExpectRow,
-       {{ArgKind::Count, "N"}, {ArgKind::Text, "NAME"}, {ArgKind::Text, "MEMORY"}},
-       2},
-      {"expect text", ScriptOp::ExpectText, {{ArgKind::Count, "CONTROLID"}, {ArgKind::Text, "TEXT"}}, 2},
-      {"expect title", ScriptOp::ExpectTitle, {{ArgKind::Text, "TITLE"}}, 1},
-      {"expect no registry", ScriptOp::ExpectNoRegistry, {{ArgKind::Text, "KEY"}, {ArgKind::Name, "VALUE"}}, 1},
-      {"expect registry",
-       ScriptOp::ExpectRegistry,
-       {{ArgKind::Text, "KEY"}, {ArgKind::Name, "VALUE"}, {ArgKind::Value, "DATA"}},
-       3},
-      {"expect no event", ScriptOp::ExpectNoEvent, {{ArgKind::Text, "TEXT"}}, 1},
-      {"expect event", ScriptOp::ExpectEvent, {{ArgKind::Text, "TEXT"}}, 1},
-      {"expect no messagebox", ScriptOp::ExpectNoMessageBox, {}, 0},
-      {"expect messagebox", ScriptOp::ExpectMessageBox, {{ArgKind::Text, "TEXT"}}, 0},
-      {"expect exit", ScriptOp::ExpectExit, {{ArgKind::Integer, "CODE"}}, 1},
-      {"expect pixel",
-       ScriptOp::ExpectPixel,
-       {{ArgKind::Coord, "X"}, {ArgKind::Coord, "Y"}, {ArgKind::Color, "#RRGGBB"}},
-       3},
-      {"expect tray", ScriptOp::ExpectTray, {{ArgKind::Count, "N"}}, 1},
-      {"expect blocked", ScriptOp::ExpectBlocked, {{ArgKind::Text, "TEXT"}}, 0},
-      {"expect no menu", ScriptOp::ExpectNoMenu, {}, 0},
-      {"expect menu", ScriptOp::ExpectMenu, {{ArgKind::MenuWord, "TEXT|STATE"}}, 1, true},
-      {"expect softkeys", ScriptOp::ExpectSoftKeys, {{ArgKind::Text, "TEXT"}}, 0, true},
-      {"expect selected", ScriptOp::ExpectSelected, {{ArgKind::RowOrNone, "N|none"}}, 1},
-      {"expect focused", ScriptOp::ExpectFocused, {{ArgKind::RowOrNone, "N|none"}}, 1},
-      {"expect columns", ScriptOp::ExpectColumns, {{ArgKind::Count, "WIDTH"}}, 1, true},
-  };
-  return table;
-}
+using scripting::ArgKind;
+using scripting::ArgSpec;
+using scripting::CommandRow;
+using scripting::Usage;
 
 struct Token {
   std::string text;
@@ -235,14 +127,112 @@ bool ParseInteger(std::string_view s, int64_t* out) {
   return true;
 }
 
-std::string Usage(const CommandSpec& desc) {
-  std::string u = desc.phrase;
-  for (size_t i = 0; i < desc.args.size(); ++i) {
-    u += ' ';
-    u += i < desc.required ? desc.args[i].name : "[" + std::string(desc.args[i].name) + "]";
+// The conversions of the kinds that take more than a number in a range.
+// Each sets `out` or says in `error` what was expected.
+
+bool ConvertDuration(const ArgSpec& arg, const Token& token, ScriptArg* out, std::string* error) {
+  std::string_view s = token.text;
+  int64_t scale = 1;
+  if (s.size() > 2 && s.substr(s.size() - 2) == "ms") {
+    s.remove_suffix(2);
+  } else if (s.size() > 1 && s.back() == 's') {
+    s.remove_suffix(1);
+    scale = 1000;
   }
-  if (desc.repeatLast) u += "...";
-  return u;
+  int64_t v;
+  if (token.quoted || s.empty() || s[0] == '-' || !ParseInteger(s, &v)) {
+    *error = std::string(arg.name) + " must be a time such as 500, 250ms or 10s, got " + Quote(token.text);
+    return false;
+  }
+  if (v * scale > 0x7FFFFFFF) {
+    *error = std::string(arg.name) + " is out of range: " + token.text;
+    return false;
+  }
+  out->isNumber = true;
+  out->number = v * scale;
+  return true;
+}
+
+bool ConvertValue(const ArgSpec& arg, const Token& token, ScriptArg* out, std::string* error) {
+  int64_t v;
+  if (token.quoted) return true;
+  if (!ParseInteger(token.text, &v) || v < -0x80000000ll || v > 0xFFFFFFFFll) {
+    *error = std::string(arg.name) + " must be a number or a quoted text, got " + token.text;
+    return false;
+  }
+  out->isNumber = true;
+  out->number = v;
+  return true;
+}
+
+bool ConvertKeyName(const Token& token, ScriptArg* out, std::string* error) {
+  unsigned vk = token.quoted ? 0 : KeyCodeByName(token.text);
+  if (vk == 0) {
+    *error = "unknown key " + Quote(token.text) + " (keys: Left, Right, Up, Down, Enter, Escape, Tab, Space, "
+             "Back, Delete, Home, End, PageUp, PageDown, SoftLeft, SoftRight, F1..F12, A..Z, 0..9)";
+    return false;
+  }
+  out->isNumber = true;
+  out->number = vk;
+  return true;
+}
+
+bool ConvertAnswer(const ArgSpec& arg, const Token& token, ScriptArg* out, std::string* error) {
+  static const char* const answers[] = {"ok", "cancel", "abort", "retry", "ignore", "yes", "no"};
+  std::string w = Lower(token.text);
+  for (int i = 0; i < 7; ++i) {
+    if (!token.quoted && w == answers[i]) {
+      out->isNumber = true;
+      out->number = i + 1;  // IDOK 1 .. IDNO 7
+      out->text = w;
+      return true;
+    }
+  }
+  *error = std::string(arg.name) + " must be yes, no, ok, cancel, retry, abort or ignore, got " + Quote(token.text);
+  return false;
+}
+
+// One of two words, converted to 0 for the first and 1 for the second.
+bool ConvertPair(const Token& token, const char* first, const char* second, const std::string& refused,
+                 ScriptArg* out, std::string* error) {
+  std::string w = Lower(token.text);
+  if (token.quoted || (w != first && w != second)) {
+    *error = refused + ", got " + Quote(token.text);
+    return false;
+  }
+  out->isNumber = true;
+  out->number = w == second ? 1 : 0;
+  return true;
+}
+
+bool ConvertMenuWord(const Token& token, ScriptArg* out, std::string* error) {
+  if (token.quoted) return true;
+  std::string w = Lower(token.text);
+  const std::vector<scripting::MenuState>& states = scripting::MenuStates();
+  std::string words;
+  for (size_t i = 0; i < states.size(); ++i) {
+    if (w == states[i].word) {
+      out->isNumber = true;
+      out->number = static_cast<int64_t>(i);
+      out->text = w;
+      return true;
+    }
+    words += (i ? ", " : "") + std::string(states[i].word);
+  }
+  *error = "an item is named by a quoted text, and a state is one of " + words + "; got " + token.text;
+  return false;
+}
+
+bool ConvertColor(const ArgSpec& arg, const Token& token, ScriptArg* out, std::string* error) {
+  const std::string& s = token.text;
+  int64_t v;
+  if (token.quoted || s.size() != 7 || s[0] != '#' || !ParseInteger("0x" + s.substr(1), &v)) {
+    *error = std::string(arg.name) + " must be a colour #RRGGBB, got " + Quote(s);
+    return false;
+  }
+  out->isNumber = true;
+  out->number = v;
+  return true;
 }
 
 // Converts one token as `arg` says; on failure says what was expected.
@@ -272,113 +262,33 @@ bool ConvertArg(const ArgSpec& arg, const Token& token, ScriptArg* out, std::str
       return number(0, kMaxKeyRepeat, "a number of times from 0 to " + std::to_string(kMaxKeyRepeat));
     case ArgKind::Integer:
       return number(-0x80000000ll, 0xFFFFFFFFll, "a number");
-    case ArgKind::Duration: {
-      std::string_view s = token.text;
-      int64_t scale = 1;
-      if (s.size() > 2 && s.substr(s.size() - 2) == "ms") {
-        s.remove_suffix(2);
-      } else if (s.size() > 1 && s.back() == 's') {
-        s.remove_suffix(1);
-        scale = 1000;
-      }
-      int64_t v;
-      if (token.quoted || s.empty() || s[0] == '-' || !ParseInteger(s, &v)) {
-        *error = std::string(arg.name) + " must be a time such as 500, 250ms or 10s, got " + Quote(token.text);
-        return false;
-      }
-      if (v * scale > 0x7FFFFFFF) {
-        *error = std::string(arg.name) + " is out of range: " + token.text;
-        return false;
-      }
-      out->isNumber = true;
-      out->number = v * scale;
-      return true;
-    }
+    case ArgKind::Duration:
+      return ConvertDuration(arg, token, out, error);
     case ArgKind::Text:
       if (!token.quoted) {
         *error = std::string(arg.name) + " must be a quoted text, got " + token.text;
         return false;
       }
       return true;
-    case ArgKind::Value: {
-      int64_t v;
-      if (!token.quoted) {
-        if (!ParseInteger(token.text, &v) || v < -0x80000000ll || v > 0xFFFFFFFFll) {
-          *error = std::string(arg.name) + " must be a number or a quoted text, got " + token.text;
-          return false;
-        }
-        out->isNumber = true;
-        out->number = v;
-      }
-      return true;
-    }
+    case ArgKind::Value:
+      return ConvertValue(arg, token, out, error);
     case ArgKind::Name:
       if (token.text.empty()) {
         *error = std::string(arg.name) + " must not be empty";
         return false;
       }
       return true;
-    case ArgKind::KeyName: {
-      unsigned vk = token.quoted ? 0 : KeyCodeByName(token.text);
-      if (vk == 0) {
-        *error = "unknown key " + Quote(token.text) + " (keys: Left, Right, Up, Down, Enter, Escape, Tab, Space, "
-                 "Back, Delete, Home, End, PageUp, PageDown, SoftLeft, SoftRight, F1..F12, A..Z, 0..9)";
-        return false;
-      }
-      out->isNumber = true;
-      out->number = vk;
-      return true;
-    }
-    case ArgKind::Answer: {
-      static const char* const answers[] = {"ok", "cancel", "abort", "retry", "ignore", "yes", "no"};
-      std::string w = Lower(token.text);
-      for (int i = 0; i < 7; ++i) {
-        if (!token.quoted && w == answers[i]) {
-          out->isNumber = true;
-          out->number = i + 1;  // IDOK 1 .. IDNO 7
-          out->text = w;
-          return true;
-        }
-      }
-      *error = std::string(arg.name) + " must be yes, no, ok, cancel, retry, abort or ignore, got " +
-               Quote(token.text);
-      return false;
-    }
-    case ArgKind::Side: {
-      std::string w = Lower(token.text);
-      if (token.quoted || (w != "left" && w != "right")) {
-        *error = std::string(arg.name) + ": the soft key is left or right, got " + Quote(token.text);
-        return false;
-      }
-      out->isNumber = true;
-      out->number = w == "right" ? 1 : 0;
-      return true;
-    }
-    case ArgKind::Arrow: {
-      std::string w = Lower(token.text);
-      if (token.quoted || (w != "up" && w != "down")) {
-        *error = std::string(arg.name) + ": the arrow is up or down, got " + Quote(token.text);
-        return false;
-      }
-      out->isNumber = true;
-      out->number = w == "up" ? 1 : 0;
-      return true;
-    }
-    case ArgKind::MenuWord: {
-      if (token.quoted) return true;
-      std::string w = Lower(token.text);
-      for (size_t i = 0; i < kMenuStates.size(); ++i) {
-        if (w == kMenuStates[i]) {
-          out->isNumber = true;
-          out->number = static_cast<int64_t>(i);
-          out->text = w;
-          return true;
-        }
-      }
-      *error = "an item is named by a quoted text, and a state is one of checked, unchecked, grayed, enabled, "
-               "radio, owner-drawn, popup; got " + token.text;
-      return false;
-    }
+    case ArgKind::KeyName:
+      return ConvertKeyName(token, out, error);
+    case ArgKind::Answer:
+      return ConvertAnswer(arg, token, out, error);
+    case ArgKind::Side:
+      return ConvertPair(token, "left", "right", std::string(arg.name) + ": the soft key is left or right", out,
+                         error);
+    case ArgKind::Arrow:
+      return ConvertPair(token, "down", "up", std::string(arg.name) + ": the arrow is up or down", out, error);
+    case ArgKind::MenuWord:
+      return ConvertMenuWord(token, out, error);
     case ArgKind::RowOrNone:
       if (!token.quoted && Lower(token.text) == "none") {
         out->isNumber = true;
@@ -386,27 +296,18 @@ bool ConvertArg(const ArgSpec& arg, const Token& token, ScriptArg* out, std::str
         return true;
       }
       return number(0, 0xFFFFFFFFll, "a row number or none");
-    case ArgKind::Color: {
-      const std::string& s = token.text;
-      int64_t v;
-      if (token.quoted || s.size() != 7 || s[0] != '#' || !ParseInteger("0x" + s.substr(1), &v)) {
-        *error = std::string(arg.name) + " must be a colour #RRGGBB, got " + Quote(s);
-        return false;
-      }
-      out->isNumber = true;
-      out->number = v;
-      return true;
-    }
+    case ArgKind::Color:
+      return ConvertColor(arg, token, out, error);
   }
   return false;
 }
 
-// Finds the command whose phrase the line begins with, longest phrase first.
-const CommandSpec* MatchCommand(const std::vector<Token>& tokens, size_t* words) {
-  const CommandSpec* best = nullptr;
+// Finds the command whose words the line begins with, the longest first.
+const CommandRow* MatchCommand(const std::vector<Token>& tokens, size_t* words) {
+  const CommandRow* best = nullptr;
   size_t bestWords = 0;
-  for (const CommandSpec& desc : Commands()) {
-    std::istringstream phrase(desc.phrase);
+  for (const CommandRow& row : scripting::Commands()) {
+    std::istringstream phrase(row.words);
     std::string word;
     size_t n = 0;
     bool match = true;
@@ -418,7 +319,7 @@ const CommandSpec* MatchCommand(const std::vector<Token>& tokens, size_t* words)
       ++n;
     }
     if (match && n > bestWords) {
-      best = &desc;
+      best = &row;
       bestWords = n;
     }
   }
@@ -426,52 +327,54 @@ const CommandSpec* MatchCommand(const std::vector<Token>& tokens, size_t* words)
   return best;
 }
 
+// Menu words name an item's path of texts first, then the states it must have.
+bool CheckMenuWords(const CommandRow& row, const std::vector<ScriptArg>& args, std::string* error) {
+  bool stateSeen = false, textSeen = false;
+  for (const ScriptArg& a : args) {
+    if (!a.isNumber && stateSeen) {
+      *error = std::string(row.words) + ": the item's texts come before its states, got \"" + a.text +
+               "\" after a state";
+      return false;
+    }
+    stateSeen = stateSeen || a.isNumber;
+    textSeen = textSeen || !a.isNumber;
+  }
+  if (!textSeen) {
+    *error = std::string(row.words) + ": missing the item's TEXT (usage: " + Usage(row) + ")";
+    return false;
+  }
+  return true;
+}
+
 bool ParseLine(const std::vector<Token>& tokens, ScriptCommand* out, std::string* error) {
   size_t words = 0;
-  const CommandSpec* desc = MatchCommand(tokens, &words);
-  if (!desc) {
+  const CommandRow* row = MatchCommand(tokens, &words);
+  if (!row) {
     *error = "unknown command " + Quote(tokens[0].text);
     return false;
   }
-  out->op = desc->op;
-  out->phrase = desc->phrase;
+  out->op = row->op;
+  out->phrase = row->words;
   size_t given = tokens.size() - words;
-  if (given < desc->required) {
-    *error = std::string(desc->phrase) + ": missing " + desc->args[given].name + " (usage: " + Usage(*desc) + ")";
+  if (given < row->Required()) {
+    *error = std::string(row->words) + ": missing " + row->args[given].name + " (usage: " + Usage(*row) + ")";
     return false;
   }
-  if (given > desc->args.size() && !desc->repeatLast) {
-    *error = std::string(desc->phrase) + ": unexpected " + Quote(tokens[words + desc->args.size()].text) +
-             " after the arguments (usage: " + Usage(*desc) + ")";
+  if (given > row->args.size() && !row->RepeatsLast()) {
+    *error = std::string(row->words) + ": unexpected " + Quote(tokens[words + row->args.size()].text) +
+             " after the arguments (usage: " + Usage(*row) + ")";
     return false;
   }
   for (size_t i = 0; i < given; ++i) {
     ScriptArg arg;
     std::string why;
-    const ArgSpec& shape = desc->args[std::min(i, desc->args.size() - 1)];
-    if (!ConvertArg(shape, tokens[words + i], &arg, &why)) {
-      *error = std::string(desc->phrase) + ": " + why;
+    if (!ConvertArg(row->args[std::min(i, row->args.size() - 1)], tokens[words + i], &arg, &why)) {
+      *error = std::string(row->words) + ": " + why;
       return false;
     }
     out->args.push_back(std::move(arg));
   }
-  if (desc->op == ScriptOp::ExpectMenu) {
-    // The item's path of texts first, then the states it must have.
-    bool stateSeen = false, textSeen = false;
-    for (const ScriptArg& a : out->args) {
-      if (!a.isNumber && stateSeen) {
-        *error = std::string(desc->phrase) + ": the item's texts come before its states, got \"" + a.text +
-                 "\" after a state";
-        return false;
-      }
-      stateSeen = stateSeen || a.isNumber;
-      textSeen = textSeen || !a.isNumber;
-    }
-    if (!textSeen) {
-      *error = std::string(desc->phrase) + ": missing the item's TEXT (usage: " + Usage(*desc) + ")";
-      return false;
-    }
-  }
+  if (!row->args.empty() && row->args.back().kind == ArgKind::MenuWord) return CheckMenuWords(*row, out->args, error);
   return true;
 }
 

@@ -1,7 +1,8 @@
 // The automation script language: a text file of commands run against the
 // device (`tolvane --script FILE`). The language is documented in
 // docs/automation.md. Parsing is separate from running, so a bad script is
-// reported, with its file and line, before the program starts.
+// reported, with its file and line, before the program starts. Each command
+// is one row of script_commands.def.
 #pragma once
 
 #include <cstdint>
@@ -14,70 +15,11 @@ namespace dev {
 
 class Session;
 
+// The commands, one for each row of script_commands.def, in its order.
 enum class ScriptOp {
-  // Input and time.
-  Tap,
-  TapTray,
-  Hold,
-  Drag,
-  Key,
-  Advance,
-  Wait,
-  Answer,
-  Rotate,
-  Activate,
-  Close,
-  Command,
-  SoftKey,
-  Menu,
-  TapControl,
-  TapTab,
-  DragSlider,
-  PressArrow,
-  Type,
-  // Changes to the rest of the device.
-  EndProcess,
-  HideWindow,
-  ShowWindow,
-  RetitleWindow,
-  CloseWindow,
-  HangWindow,
-  RecoverWindow,
-  StartProgram,
-  // Output.
-  Echo,
-  DumpTree,
-  DumpRows,
-  DumpRegistry,
-  DumpProcesses,
-  DumpEvents,
-  DumpTray,
-  DumpGdi,
-  DumpMenu,
-  DumpColumns,
-  DumpDialog,
-  Screenshot,
-  // Checks.
-  ExpectRow,
-  ExpectRows,
-  ExpectText,
-  ExpectTitle,
-  ExpectRegistry,
-  ExpectNoRegistry,
-  ExpectEvent,
-  ExpectNoEvent,
-  ExpectMessageBox,
-  ExpectNoMessageBox,
-  ExpectExit,
-  ExpectPixel,
-  ExpectTray,
-  ExpectBlocked,
-  ExpectMenu,
-  ExpectNoMenu,
-  ExpectSoftKeys,
-  ExpectSelected,
-  ExpectFocused,
-  ExpectColumns,
+#define SCRIPT_COMMAND(op, words, args, handler, section, description) op,
+#include "device/script_commands.def"
+#undef SCRIPT_COMMAND
 };
 
 // One argument as written: a number (coordinates, counts, IDs, key codes,
