@@ -67,5 +67,12 @@ TEST(ScriptTable, RowsAreWellFormed) {
   }
 }
 
+// The docs of `expect menu` name every state a script may write.
+TEST(ScriptTable, ExpectMenuNamesEachState) {
+  std::string description = CommandOf(ScriptOp::ExpectMenu).description;
+  for (const MenuState& state : MenuStates())
+    EXPECT_NE(description.find("`" + std::string(state.word) + "`"), std::string::npos) << state.word;
+}
+
 }  // namespace
 }  // namespace dev::scripting
