@@ -144,5 +144,12 @@ void ClearEvents();
 std::string ToUtf8(std::u16string_view text);
 void AppendUtf8(std::string* out, std::u16string_view text);
 std::u16string FromUtf8(std::string_view text);
+// The value of a hexadecimal digit (either case), -1 for any other character.
+inline int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
 
 }  // namespace dev

@@ -13,15 +13,10 @@
 
 #include "controls/control.h"
 #include "controls/controls.h"
-#include "user/wm.h"
 #include "windows.h"
 
 namespace dev::controls {
 namespace {
-
-using user::DeviceFont;
-using user::W;
-using user::Window;
 
 struct ButtonData {
   HWND hwnd = nullptr;
@@ -32,8 +27,6 @@ struct ButtonData {
   HFONT font = nullptr;
   HANDLE image = nullptr;
 };
-
-ButtonData* Data(HWND window) { return FindRecord<ButtonData>(window).get(); }
 
 constexpr MessageRange kOwnMessages{"BUTTON", BM_GETCHECK, 0x00FF};
 
@@ -49,15 +42,15 @@ void Redraw(HWND window) {
   UpdateWindow(window);
 }
 
-void DrawOwner(HWND window, HDC dc, UINT action) {
-  ButtonData* d = Data(window);
+void DrawOwner(ButtonData& d, HDC dc, UINT action) {
+  HWND window = d.hwnd;
   HWND parent = GetParent(window);
   if (!parent) return;
   DRAWITEMSTRUCT dis{};
   dis.CtlType = ODT_BUTTON;
   dis.CtlID = static_cast<UINT>(GetDlgCtrlID(window));
   dis.itemAction = action;
-  dis.itemState = (d->pushed ? ODS_SELECTED : 0) | (d->focused ? ODS_FOCUS : 0) |
+  dis.itemState = (d.pushed ? ODS_SELECTED : 0) | (d.focused ? ODS_FOCUS : 0) |
                   ((GetWindowLongW(window, GWL_STYLE) & WS_DISABLED) ? ODS_DISABLED : 0);
   dis.hwndItem = window;
   dis.hDC = dc;
@@ -67,7 +60,8 @@ void DrawOwner(HWND window, HDC dc, UINT action) {
 
 // A change of the pressed state or the focus: an owner-drawn button has only
 // that change drawn, at once; the others paint themselves again.
-void ShowChange(HWND window, UINT action) {
+void ShowChange(ButtonData& d, UINT action) {
+  HWND window = d.hwnd;
   if (Type(window) != BS_OWNERDRAW) {
     Redraw(window);
     return;
@@ -75,21 +69,25 @@ void ShowChange(HWND window, UINT action) {
   if (!IsWindowVisible(window)) return;
   HDC dc = GetDC(window);
   if (!dc) return;
-  DrawOwner(window, dc, action);
+  DrawOwner(d, dc, action);
   ReleaseDC(window, dc);
 }
 
-void SetPushed(HWND window, bool pushed) {
-  ButtonData* d = Data(window);
-  if (d->pushed == pushed) return;
-  d->pushed = pushed;
-  ShowChange(window, ODA_SELECT);
+void SetPushed(ButtonData& d, bool pushed) {
+  if (d.pushed == pushed) return;
+  d.pushed = pushed;
+  ShowChange(d, ODA_SELECT);
 }
 
 void Notify(HWND window, WORD code) {
   HWND parent = GetParent(window);
   if (parent)
     SendMessageW(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(window), code), reinterpret_cast<LPARAM>(window));
+}
+
+bool IsButton(HWND window) {
+  WCHAR name[8] = {};
+  return GetClassNameW(window, name, 8) && _wcsicmp(name, u"BUTTON") == 0;
 }
 
 // An automatic radio button unchecks the others of its group.
@@ -112,19 +110,18 @@ void CheckInGroup(HWND window) {
   for (HWND w = start; w; w = GetWindow(w, GW_HWNDNEXT)) {
     if (w != start && (GetWindowLongW(w, GWL_STYLE) & WS_GROUP)) break;
     if (w == window) continue;
-    Window* other = W(w);
-    if (other && user::ClassIs(other, u"BUTTON") && Type(w) == BS_AUTORADIOBUTTON) SendMessageW(w, BM_SETCHECK, BST_UNCHECKED, 0);
+    if (IsButton(w) && Type(w) == BS_AUTORADIOBUTTON) SendMessageW(w, BM_SETCHECK, BST_UNCHECKED, 0);
   }
 }
 
-void Click(HWND window) {
-  ButtonData* d = Data(window);
+void Click(ButtonData& d) {
+  HWND window = d.hwnd;
   switch (Type(window)) {
     case BS_AUTOCHECKBOX:
-      SendMessageW(window, BM_SETCHECK, d->check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED, 0);
+      SendMessageW(window, BM_SETCHECK, d.check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED, 0);
       break;
     case BS_AUTO3STATE:
-      SendMessageW(window, BM_SETCHECK, (d->check + 1) % 3, 0);
+      SendMessageW(window, BM_SETCHECK, (d.check + 1) % 3, 0);
       break;
     case BS_AUTORADIOBUTTON:
       SendMessageW(window, BM_SETCHECK, BST_CHECKED, 0);
@@ -147,35 +144,35 @@ void PaintCheckMark(HDC dc, const RECT& box) {
   DeleteObject(pen);
 }
 
-void Paint(HWND window) {
-  Window* w = W(window);
-  ButtonData* d = Data(window);
+void Paint(ButtonData& d) {
+  HWND window = d.hwnd;
+  DWORD style = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(window, &ps);
   if (!dc) return;
   RECT rc;
   GetClientRect(window, &rc);
   UINT type = Type(window);
-  bool disabled = w->style & WS_DISABLED;
+  bool disabled = style & WS_DISABLED;
   HWND parent = GetParent(window);
   if (type == BS_OWNERDRAW) {
-    DrawOwner(window, dc, ODA_DRAWENTIRE);
+    DrawOwner(d, dc, ODA_DRAWENTIRE);
     EndPaint(window, &ps);
     return;
   }
-  bool push = type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || (w->style & BS_PUSHLIKE);
+  bool push = type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || (style & BS_PUSHLIKE);
   UINT colorMessage = push ? WM_CTLCOLORBTN : WM_CTLCOLORSTATIC;
   HBRUSH back = parent ? reinterpret_cast<HBRUSH>(SendMessageW(parent, colorMessage, reinterpret_cast<WPARAM>(dc),
                                                                reinterpret_cast<LPARAM>(window)))
                        : GetSysColorBrush(COLOR_BTNFACE);
   if (back) FillRect(dc, &rc, back);
-  HGDIOBJ oldFont = SelectObject(dc, d->font ? d->font : DeviceFont());
+  HGDIOBJ oldFont = SelectObject(dc, FontOrSystem(d.font));
   SetBkMode(dc, TRANSPARENT);
   COLORREF textColor = disabled ? GetSysColor(COLOR_GRAYTEXT) : GetSysColor(COLOR_BTNTEXT);
-  const std::u16string& text = w->text;
+  const std::u16string text = WindowTextOf(window);
   int n = static_cast<int>(text.size());
   if (push) {
-    bool lit = d->pushed || (d->check == BST_CHECKED && (w->style & BS_PUSHLIKE));
+    bool lit = d.pushed || (d.check == BST_CHECKED && (style & BS_PUSHLIKE));
     // The face is the brush the parent answers WM_CTLCOLORBTN with (the
     // button face colour by default), as on the platform.
     FillRect(dc, &rc, lit ? GetSysColorBrush(COLOR_HIGHLIGHT) : back ? back : GetSysColorBrush(COLOR_BTNFACE));
@@ -188,7 +185,7 @@ void Paint(HWND window) {
     SetTextColor(dc, lit ? GetSysColor(COLOR_HIGHLIGHTTEXT) : textColor);
     RECT t = rc;
     DrawTextW(dc, text.c_str(), n, &t, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    if (d->focused) {
+    if (d.focused) {
       RECT f = rc;
       InflateRect(&f, -Scale(3), -Scale(3));
       DrawFocusRect(dc, &f);
@@ -206,7 +203,7 @@ void Paint(HWND window) {
     DrawTextW(dc, text.c_str(), n, &t, DT_LEFT | DT_SINGLELINE);
   } else {
     int size = Scale(13);
-    bool right = w->style & BS_LEFTTEXT;
+    bool right = style & BS_LEFTTEXT;
     int top = (rc.top + rc.bottom - size) / 2;
     RECT box = right ? RECT{rc.right - size, top, rc.right, top + size} : RECT{rc.left, top, rc.left + size, top + size};
     HBRUSH field = GetSysColorBrush(disabled ? COLOR_BTNFACE : COLOR_WINDOW);
@@ -214,7 +211,7 @@ void Paint(HWND window) {
       HGDIOBJ oldBrush = SelectObject(dc, field);
       HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
       Ellipse(dc, box.left, box.top, box.right, box.bottom);
-      if (d->check == BST_CHECKED) {
+      if (d.check == BST_CHECKED) {
         SelectObject(dc, GetStockObject(BLACK_BRUSH));
         int inset = size / 4 + 1;
         Ellipse(dc, box.left + inset, box.top + inset, box.right - inset, box.bottom - inset);
@@ -222,9 +219,9 @@ void Paint(HWND window) {
       SelectObject(dc, oldPen);
       SelectObject(dc, oldBrush);
     } else {
-      FillRect(dc, &box, d->check == BST_INDETERMINATE ? GetSysColorBrush(COLOR_BTNSHADOW) : field);
+      FillRect(dc, &box, d.check == BST_INDETERMINATE ? GetSysColorBrush(COLOR_BTNSHADOW) : field);
       FrameRect(dc, &box, GetSysColorBrush(COLOR_WINDOWFRAME));
-      if (d->check == BST_CHECKED) PaintCheckMark(dc, box);
+      if (d.check == BST_CHECKED) PaintCheckMark(dc, box);
     }
     RECT t = rc;
     if (right)
@@ -233,9 +230,9 @@ void Paint(HWND window) {
       t.left = box.right + Scale(4);
     SetTextColor(dc, textColor);
     UINT format = DT_VCENTER | DT_SINGLELINE | (right ? DT_RIGHT : DT_LEFT);
-    if (w->style & BS_MULTILINE) format = DT_WORDBREAK | (right ? DT_RIGHT : DT_LEFT);
+    if (style & BS_MULTILINE) format = DT_WORDBREAK | (right ? DT_RIGHT : DT_LEFT);
     DrawTextW(dc, text.c_str(), n, &t, format);
-    if (d->focused) DrawFocusRect(dc, &t);
+    if (d.focused) DrawFocusRect(dc, &t);
   }
   SelectObject(dc, oldFont);
   EndPaint(window, &ps);
@@ -257,30 +254,30 @@ LRESULT Dispatch(ButtonData& record, UINT message, WPARAM wParam, LPARAM lParam)
       SetFocus(window);
       SetCapture(window);
       record.tracking = true;
-      SetPushed(window, true);
+      SetPushed(record, true);
       return 0;
     case WM_LBUTTONUP: {
       if (!record.tracking) return 0;
       record.tracking = false;
       ReleaseCapture();
-      SetPushed(window, false);
+      SetPushed(record, false);
       RECT rc;
       GetClientRect(window, &rc);
       POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-      if (PtInRect(&rc, p)) Click(window);
+      if (PtInRect(&rc, p)) Click(record);
       return 0;
     }
     case WM_KEYDOWN:
-      if (wParam == VK_SPACE && type != BS_GROUPBOX) SetPushed(window, true);
+      if (wParam == VK_SPACE && type != BS_GROUPBOX) SetPushed(record, true);
       return 0;
     case WM_KEYUP:
       if (wParam == VK_SPACE && record.pushed) {
-        SetPushed(window, false);
-        Click(window);
+        SetPushed(record, false);
+        Click(record);
       }
       return 0;
     case BM_CLICK:
-      Click(window);
+      Click(record);
       return 0;
     case BM_GETCHECK:
       return IsCheck(type) || IsRadio(type) || (GetWindowLongW(window, GWL_STYLE) & BS_PUSHLIKE) ? record.check : 0;
@@ -298,7 +295,7 @@ LRESULT Dispatch(ButtonData& record, UINT message, WPARAM wParam, LPARAM lParam)
     case BM_GETSTATE:
       return record.check | (record.pushed ? BST_PUSHED : 0) | (record.focused ? BST_FOCUS : 0);
     case BM_SETSTATE:
-      SetPushed(window, wParam != 0);
+      SetPushed(record, wParam != 0);
       return 0;
     case BM_SETSTYLE: {
       LONG_PTR style = GetWindowLongW(window, GWL_STYLE);
@@ -317,7 +314,7 @@ LRESULT Dispatch(ButtonData& record, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SETFOCUS:
       record.focused = true;
       if (type == BS_OWNERDRAW)
-        ShowChange(window, ODA_FOCUS);
+        ShowChange(record, ODA_FOCUS);
       else
         InvalidateRect(window, nullptr, TRUE);
       if (GetWindowLongW(window, GWL_STYLE) & BS_NOTIFY) Notify(window, BN_SETFOCUS);
@@ -325,8 +322,8 @@ LRESULT Dispatch(ButtonData& record, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_KILLFOCUS:
       record.focused = false;
       if (type == BS_OWNERDRAW) {
-        ShowChange(window, ODA_FOCUS);
-        SetPushed(window, false);
+        ShowChange(record, ODA_FOCUS);
+        SetPushed(record, false);
       } else {
         record.pushed = false;
         InvalidateRect(window, nullptr, TRUE);
@@ -334,7 +331,7 @@ LRESULT Dispatch(ButtonData& record, UINT message, WPARAM wParam, LPARAM lParam)
       if (GetWindowLongW(window, GWL_STYLE) & BS_NOTIFY) Notify(window, BN_KILLFOCUS);
       return 0;
     default:
-      return CommonControlMessage(kOwnMessages, window, message, wParam, lParam, &record.font, Paint);
+      return CommonControlMessage(kOwnMessages, record, message, wParam, lParam, Paint);
   }
 }
 

@@ -15,8 +15,6 @@
 
 #include "controls/combobox_layout.h"
 #include "controls/control.h"
-#include "user/user.h"
-#include "user/wm.h"
 #include "windows.h"
 
 namespace dev::controls {
@@ -144,8 +142,9 @@ void PaintArrow(HDC dc, const RECT& box) {
   SelectObject(dc, oldBrush);
 }
 
-void PaintField(HWND combo) {
-  ComboData* d = Data(combo);
+void PaintField(ComboData& record) {
+  HWND combo = record.hwnd;
+  ComboData* d = &record;
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(combo, &ps);
   if (!dc) return;
@@ -163,7 +162,7 @@ void PaintField(HWND combo) {
   bool lit = d->focused && !d->list && !disabled;
   if (lit) FillRect(dc, &text, GetSysColorBrush(COLOR_HIGHLIGHT));
   if (d->selected >= 0 && d->selected < static_cast<int>(d->items.size())) {
-    HGDIOBJ oldFont = SelectObject(dc, d->font ? d->font : user::DeviceFont());
+    HGDIOBJ oldFont = SelectObject(dc, FontOrSystem(d->font));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(disabled ? COLOR_GRAYTEXT : lit ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
     text.left += Scale(2);
@@ -184,7 +183,7 @@ void PaintList(HWND list) {
   GetClientRect(list, &rc);
   FillRect(dc, &rc, GetSysColorBrush(COLOR_WINDOW));
   if (d) {
-    HGDIOBJ oldFont = SelectObject(dc, d->font ? d->font : user::DeviceFont());
+    HGDIOBJ oldFont = SelectObject(dc, FontOrSystem(d->font));
     SetBkMode(dc, TRANSPARENT);
     int h = ItemHeight(d);
     for (int i = d->first; i < static_cast<int>(d->items.size()) && (i - d->first) * h < rc.bottom; ++i) {
@@ -218,12 +217,12 @@ void Step(HWND combo, ComboData* d, int step) {
 
 LRESULT Insert(ComboData* d, HWND combo, int at, LPCWSTR text) {
   ComboItem item;
-  item.text = user::TextOf(text);
+  item.text = TextOf(text);
   int count = static_cast<int>(d->items.size());
   if (at < 0 || at > count) at = count;
   if (at == count && (GetWindowLongW(combo, GWL_STYLE) & CBS_SORT)) {
     at = 0;
-    while (at < count && user::Lower(d->items[at].text) <= user::Lower(item.text)) ++at;
+    while (at < count && FoldedCompare(d->items[at].text, item.text) <= 0) ++at;
   }
   d->items.insert(d->items.begin() + at, item);
   if (d->selected >= at) ++d->selected;
@@ -356,10 +355,10 @@ LRESULT Dispatch(ComboData& record, UINT message, WPARAM wParam, LPARAM lParam) 
       return CB_OKAY;
     }
     case CB_FINDSTRINGEXACT: {
-      std::u16string want = user::Lower(user::TextOf(reinterpret_cast<LPCWSTR>(lParam)));
+      std::u16string want = TextOf(reinterpret_cast<LPCWSTR>(lParam));
       for (int i = 0; i < count; ++i) {
         int at = (static_cast<int>(wParam) + 1 + i) % count;
-        if (user::Lower(d->items[at].text) == want) return at;
+        if (FoldedCompare(d->items[at].text, want) == 0) return at;
       }
       return CB_ERR;
     }
@@ -382,7 +381,7 @@ LRESULT Dispatch(ComboData& record, UINT message, WPARAM wParam, LPARAM lParam) 
       return CB_OKAY;
     }
     default:
-      return CommonControlMessage(kOwnMessages, window, message, wParam, lParam, &d->font, PaintField);
+      return CommonControlMessage(kOwnMessages, record, message, wParam, lParam, PaintField);
   }
 }
 

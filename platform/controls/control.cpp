@@ -1,37 +1,14 @@
-// The shared parts of every control: the record slot the window manager
-// keeps for it, the common messages, the report of unhandled ones and sizes.
+// The shared parts of every control: the common messages, the report of
+// unhandled ones and sizes.
 #include "controls/control.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "gdi/gdi.h"
-#include "user/wm.h"
+#include "kernel/widetext.h"
 
 namespace dev::controls {
-
-namespace detail {
-
-std::shared_ptr<void> FindRecord(HWND window, const void* kind) {
-  user::Window* w = user::W(window);
-  if (!w || w->controlKind != kind) return nullptr;
-  return w->control;
-}
-
-void SetRecord(HWND window, const void* kind, std::shared_ptr<void> record) {
-  user::Window* w = user::W(window);
-  if (!w) return;
-  // A handler may still be running on the old record (HeldRecord).
-  if (w->control) w->droppedControl = std::move(w->control);
-  w->control = std::move(record);
-  w->controlKind = w->control ? kind : nullptr;
-}
-
-bool MayMakeRecord(HWND window) {
-  user::Window* w = user::W(window);
-  return w && !w->destroying;
-}
-
-}  // namespace detail
 
 LRESULT CommonControlMessage(const MessageRange& own, HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                              HFONT* font, void (*paint)(HWND)) {
@@ -53,11 +30,32 @@ LRESULT CommonControlMessage(const MessageRange& own, HWND window, UINT message,
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT:
-      paint(window);
+      if (paint) paint(window);
       return 0;
     default:
       return NotHandled(own, window, message, wParam, lParam);
   }
+}
+
+std::u16string TextOf(LPCWSTR text) {
+  if (!text || IS_INTRESOURCE(text)) return {};
+  return std::u16string(text);
+}
+
+int FoldedCompare(std::u16string_view a, std::u16string_view b) {
+  size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    char16_t x = wcrt::FoldLower(a[i]), y = wcrt::FoldLower(b[i]);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+std::u16string WindowTextOf(HWND window) {
+  std::u16string text(static_cast<size_t>(DefWindowProcW(window, WM_GETTEXTLENGTH, 0, 0)) + 1, u'\0');
+  LRESULT n = DefWindowProcW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<size_t>(n));
+  return text;
 }
 
 namespace {

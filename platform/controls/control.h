@@ -6,11 +6,12 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "aygshell.h"
 #include "gdi/gdi.h"
-#include "user/wm.h"
+#include "user/control_support.h"
 #include "windows.h"
 
 namespace dev::controls {
@@ -22,29 +23,6 @@ namespace detail {
 // nothing, so a list view query on a button answers "not a list view".
 template <class T>
 inline constexpr char kRecordKind = 0;
-std::shared_ptr<void> FindRecord(HWND window, const void* kind);
-void SetRecord(HWND window, const void* kind, std::shared_ptr<void> record);
-bool MayMakeRecord(HWND window);
-
-// The record of a control while one message to it runs: holds the window,
-// and with it the record (one let go meanwhile stays with the window), so
-// program code that destroys the control inside a notification leaves the
-// running handler its state.
-// Inline, as every message to a control makes one.
-class HeldRecord {
- public:
-  HeldRecord(HWND window, const void* kind) : pin_(user::W(window)) {
-    if (pin_.get() && pin_.get()->controlKind == kind) record_ = pin_.get()->control.get();
-  }
-  HeldRecord(const HeldRecord&) = delete;
-  HeldRecord& operator=(const HeldRecord&) = delete;
-  void* get() const { return record_; }
-  void Set(void* record) { record_ = record; }
-
- private:
-  user::WindowPin pin_;
-  void* record_ = nullptr;
-};
 }  // namespace detail
 
 // A control keeps its state in one record type T (with a member `HWND hwnd`),
@@ -53,12 +31,12 @@ class HeldRecord {
 // answers null for any window that is not a live control of that type.
 template <class T>
 std::shared_ptr<T> FindRecord(HWND window) {
-  return std::static_pointer_cast<T>(detail::FindRecord(window, &detail::kRecordKind<T>));
+  return std::static_pointer_cast<T>(user::ControlRecord(window, &detail::kRecordKind<T>));
 }
 
 // Lets the record go before WM_NCDESTROY (a control that answers no
 // message once WM_DESTROY has begun); calls already running keep it alive.
-inline void DropRecord(HWND window) { detail::SetRecord(window, nullptr, nullptr); }
+inline void DropRecord(HWND window) { user::SetControlRecord(window, nullptr, nullptr); }
 
 // The window procedure of a control around its message switch:
 //   LRESULT CALLBACK ButtonProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
@@ -68,15 +46,15 @@ inline void DropRecord(HWND window) { detail::SetRecord(window, nullptr, nullptr
 // notification destroys the window.
 template <class T, LRESULT (*Dispatch)(T&, UINT, WPARAM, LPARAM)>
 LRESULT ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  detail::HeldRecord held(window, &detail::kRecordKind<T>);
-  if (!held.get()) {
-    if (!detail::MayMakeRecord(window)) return DefWindowProcW(window, message, wParam, lParam);
+  user::ControlHold held(window, &detail::kRecordKind<T>);
+  if (!held.record()) {
+    if (!user::MayMakeControlRecord(window)) return DefWindowProcW(window, message, wParam, lParam);
     auto record = std::make_shared<T>();
     record->hwnd = window;
     held.Set(record.get());
-    detail::SetRecord(window, &detail::kRecordKind<T>, std::move(record));
+    user::SetControlRecord(window, &detail::kRecordKind<T>, std::move(record));
   }
-  LRESULT result = Dispatch(*static_cast<T*>(held.get()), message, wParam, lParam);
+  LRESULT result = Dispatch(*static_cast<T*>(held.record()), message, wParam, lParam);
   if (message == WM_NCDESTROY) DropRecord(window);
   return result;
 }
@@ -88,6 +66,29 @@ struct MessageRange;
 // separate erase, WM_PAINT through `paint`, and NotHandled for the rest.
 LRESULT CommonControlMessage(const MessageRange& own, HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                              HFONT* font, void (*paint)(HWND));
+// The same for a record T with members `hwnd` and `font`, painted by
+// `paint(record)`.
+template <class T>
+LRESULT CommonControlMessage(const MessageRange& own, T& record, UINT message, WPARAM wParam, LPARAM lParam,
+                             void (*paint)(T&)) {
+  if (message == WM_PAINT) {
+    paint(record);
+    return 0;
+  }
+  return CommonControlMessage(own, record.hwnd, message, wParam, lParam, &record.font, nullptr);
+}
+
+// The font a control draws with: the one WM_SETFONT gave it, else the system font.
+inline HGDIOBJ FontOrSystem(HFONT font) { return font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT); }
+
+// A text a message hands over (empty for null or a resource ordinal).
+std::u16string TextOf(LPCWSTR text);
+// Compares two texts folded to lower case as the runtime folds them: <0, 0, >0.
+int FoldedCompare(std::u16string_view a, std::u16string_view b);
+
+// The window's own text as DefWindowProcW keeps it (the button's and the
+// static's label), read without a message through the control's procedure.
+std::u16string WindowTextOf(HWND window);
 
 // ---- Messages a control does not handle ----------------------------------------
 

@@ -1,22 +1,18 @@
 // The EDIT control: one line (scrolling sideways with ES_AUTOHSCROLL) or
 // several (ES_MULTILINE, lines broken at "\r\n" and wrapped to the width
-// unless ES_AUTOHSCROLL). The text is the window's own text, so
-// GetWindowTextW of another thread reads it too. Changes by the user send
-// EN_UPDATE and EN_CHANGE to the parent.
+// unless ES_AUTOHSCROLL). The edit keeps its text in its record and answers
+// WM_GETTEXT itself; the window manager shows that text in the device's own
+// views of the window. Changes by the user send EN_UPDATE and EN_CHANGE to
+// the parent.
 #include <algorithm>
 
 #include "kernel/widetext.h"
 #include "controls/control.h"
 #include "controls/controls.h"
-#include "user/wm.h"
 #include "windows.h"
 
 namespace dev::controls {
 namespace {
-
-using user::DeviceFont;
-using user::W;
-using user::Window;
 
 struct EditData {
   HWND hwnd = nullptr;
@@ -29,6 +25,7 @@ struct EditData {
   bool tracking = false;
   HFONT font = nullptr;
   char16_t password = 0;
+  std::u16string text;  // what the edit holds (the window manager shows it)
   std::u16string undo;
   bool canUndo = false;
   int marginLeft = 1, marginRight = 1;
@@ -42,8 +39,6 @@ std::u16string& Clipboard() {
   static auto* text = new std::u16string;
   return *text;
 }
-
-EditData* Data(HWND window) { return FindRecord<EditData>(window).get(); }
 
 constexpr MessageRange kOwnMessages{"EDIT", EM_GETSEL, 0x00DF};
 
@@ -59,9 +54,8 @@ void Notify(HWND window, WORD code) {
 // Measures with the control's font on a DC of its own.
 class Measure {
  public:
-  explicit Measure(HWND window) : window_(window), dc_(GetDC(window)) {
-    EditData* d = Data(window);
-    old_ = SelectObject(dc_, d->font ? d->font : DeviceFont());
+  explicit Measure(const EditData& d) : window_(d.hwnd), dc_(GetDC(d.hwnd)) {
+    old_ = SelectObject(dc_, FontOrSystem(d.font));
   }
   ~Measure() {
     SelectObject(dc_, old_);
@@ -85,10 +79,10 @@ class Measure {
   HGDIOBJ old_;
 };
 
-std::u16string Shown(HWND window, const std::u16string& text) {
-  EditData* d = Data(window);
-  if (!d->password || Multi(window)) return text;
-  return std::u16string(text.size(), d->password);
+std::u16string Shown(EditData& d, const std::u16string& text) {
+  HWND window = d.hwnd;
+  if (!d.password || Multi(window)) return text;
+  return std::u16string(text.size(), d.password);
 }
 
 std::vector<Line> Lines(HWND window, const std::u16string& text, const Measure& m, int width) {
@@ -123,38 +117,37 @@ size_t LineOf(const std::vector<Line>& lines, size_t index) {
   return 0;
 }
 
-RECT TextArea(HWND window) {
+RECT TextArea(EditData& d) {
+  HWND window = d.hwnd;
   RECT rc;
   GetClientRect(window, &rc);
-  EditData* d = Data(window);
-  rc.left += d->marginLeft;
-  rc.right -= d->marginRight;
+  rc.left += d.marginLeft;
+  rc.right -= d.marginRight;
   return rc;
 }
 
-void ScrollToCaret(HWND window) {
-  Window* w = W(window);
-  EditData* d = Data(window);
-  Measure m(window);
-  RECT area = TextArea(window);
+void ScrollToCaret(EditData& d) {
+  HWND window = d.hwnd;
+  Measure m(d);
+  RECT area = TextArea(d);
   int width = area.right - area.left;
-  std::u16string shown = Shown(window, w->text);
+  std::u16string shown = Shown(d, d.text);
   if (!Multi(window)) {
-    if (d->caret < d->scroll) d->scroll = d->caret;
-    while (d->scroll < d->caret && m.Width(shown, d->scroll, d->caret - d->scroll) > width) ++d->scroll;
+    if (d.caret < d.scroll) d.scroll = d.caret;
+    while (d.scroll < d.caret && m.Width(shown, d.scroll, d.caret - d.scroll) > width) ++d.scroll;
     return;
   }
   auto lines = Lines(window, shown, m, width);
-  size_t line = LineOf(lines, d->caret);
+  size_t line = LineOf(lines, d.caret);
   size_t visible = std::max<size_t>(1, static_cast<size_t>((area.bottom - area.top) / m.Height()));
-  if (line < d->scroll) d->scroll = line;
-  if (line >= d->scroll + visible) d->scroll = line + 1 - visible;
+  if (line < d.scroll) d.scroll = line;
+  if (line >= d.scroll + visible) d.scroll = line + 1 - visible;
 }
 
-void Changed(HWND window, bool notify) {
-  EditData* d = Data(window);
-  d->modified = true;
-  ScrollToCaret(window);
+void Changed(EditData& d, bool notify) {
+  HWND window = d.hwnd;
+  d.modified = true;
+  ScrollToCaret(d);
   InvalidateRect(window, nullptr, TRUE);
   if (notify) {
     Notify(window, EN_UPDATE);
@@ -162,42 +155,40 @@ void Changed(HWND window, bool notify) {
   }
 }
 
-void Replace(HWND window, const std::u16string& insert, bool notify) {
-  Window* w = W(window);
-  EditData* d = Data(window);
-  size_t from = std::min(d->anchor, d->caret), to = std::max(d->anchor, d->caret);
+void Replace(EditData& d, const std::u16string& insert, bool notify) {
+  HWND window = d.hwnd;
+  size_t from = std::min(d.anchor, d.caret), to = std::max(d.anchor, d.caret);
   std::u16string piece = insert;
-  size_t room = d->limit > w->text.size() - (to - from) ? d->limit - (w->text.size() - (to - from)) : 0;
+  size_t room = d.limit > d.text.size() - (to - from) ? d.limit - (d.text.size() - (to - from)) : 0;
   if (piece.size() > room) {
     piece.resize(room);
     if (notify) Notify(window, EN_MAXTEXT);
   }
   if (piece.empty() && from == to) return;
-  d->undo = w->text;
-  d->canUndo = true;
-  w->text.replace(from, to - from, piece);
-  d->caret = d->anchor = from + piece.size();
-  Changed(window, notify);
+  d.undo = d.text;
+  d.canUndo = true;
+  d.text.replace(from, to - from, piece);
+  d.caret = d.anchor = from + piece.size();
+  Changed(d, notify);
 }
 
-void MoveCaret(HWND window, size_t to, bool extend) {
-  EditData* d = Data(window);
-  d->caret = std::min(to, W(window)->text.size());
-  if (!extend) d->anchor = d->caret;
-  ScrollToCaret(window);
+void MoveCaret(EditData& d, size_t to, bool extend) {
+  HWND window = d.hwnd;
+  d.caret = std::min(to, d.text.size());
+  if (!extend) d.anchor = d.caret;
+  ScrollToCaret(d);
   InvalidateRect(window, nullptr, TRUE);
 }
 
-size_t CharFromPoint(HWND window, POINT p) {
-  Window* w = W(window);
-  EditData* d = Data(window);
-  Measure m(window);
-  RECT area = TextArea(window);
-  std::u16string shown = Shown(window, w->text);
-  size_t start = d->scroll, stop = shown.size();
+size_t CharFromPoint(EditData& d, POINT p) {
+  HWND window = d.hwnd;
+  Measure m(d);
+  RECT area = TextArea(d);
+  std::u16string shown = Shown(d, d.text);
+  size_t start = d.scroll, stop = shown.size();
   if (Multi(window)) {
     auto lines = Lines(window, shown, m, area.right - area.left);
-    size_t line = d->scroll + static_cast<size_t>(std::max(0, static_cast<int>(p.y - area.top)) / m.Height());
+    size_t line = d.scroll + static_cast<size_t>(std::max(0, static_cast<int>(p.y - area.top)) / m.Height());
     line = std::min(line, lines.size() - 1);
     start = lines[line].start;
     stop = start + lines[line].length;
@@ -210,9 +201,8 @@ size_t CharFromPoint(HWND window, POINT p) {
   return stop;
 }
 
-void Paint(HWND window) {
-  Window* w = W(window);
-  EditData* d = Data(window);
+void Paint(EditData& d) {
+  HWND window = d.hwnd;
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(window, &ps);
   if (!dc) return;
@@ -228,21 +218,21 @@ void Paint(HWND window) {
   if (back) FillRect(dc, &rc, back);
   if (style & WS_DISABLED) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
   SetBkMode(dc, TRANSPARENT);
-  HGDIOBJ oldFont = SelectObject(dc, d->font ? d->font : DeviceFont());
+  HGDIOBJ oldFont = SelectObject(dc, FontOrSystem(d.font));
   {
-    Measure m(window);
-    RECT area = TextArea(window);
+    Measure m(d);
+    RECT area = TextArea(d);
     int lineHeight = m.Height();
-    std::u16string shown = Shown(window, w->text);
+    std::u16string shown = Shown(d, d.text);
     std::vector<Line> lines;
     if (Multi(window))
       lines = Lines(window, shown, m, area.right - area.left);
     else
-      lines.push_back(Line{d->scroll, shown.size() - std::min(d->scroll, shown.size())});
-    size_t first = Multi(window) ? d->scroll : 0;
+      lines.push_back(Line{d.scroll, shown.size() - std::min(d.scroll, shown.size())});
+    size_t first = Multi(window) ? d.scroll : 0;
     int top = Multi(window) ? area.top : (rc.bottom - lineHeight) / 2;
-    size_t selFrom = std::min(d->anchor, d->caret), selTo = std::max(d->anchor, d->caret);
-    bool showSel = d->focused || (style & ES_NOHIDESEL);
+    size_t selFrom = std::min(d.anchor, d.caret), selTo = std::max(d.anchor, d.caret);
+    bool showSel = d.focused || (style & ES_NOHIDESEL);
     for (size_t i = first; i < lines.size(); ++i) {
       int y = top + static_cast<int>(i - first) * lineHeight;
       if (y >= rc.bottom) break;
@@ -262,9 +252,9 @@ void Paint(HWND window) {
         ExtTextOutW(dc, hl.left, y, 0, nullptr, shown.c_str() + a, static_cast<UINT>(b - a), nullptr);
         SetTextColor(dc, oldColor);
       }
-      if (d->focused && selFrom == selTo && d->caret >= line.start && d->caret <= line.start + line.length &&
-          (i + 1 == lines.size() || d->caret < lines[i + 1].start)) {
-        int cx = x + m.Width(shown, line.start, d->caret - line.start);
+      if (d.focused && selFrom == selTo && d.caret >= line.start && d.caret <= line.start + line.length &&
+          (i + 1 == lines.size() || d.caret < lines[i + 1].start)) {
+        int cx = x + m.Width(shown, line.start, d.caret - line.start);
         RECT caret{cx, y, cx + 1, y + lineHeight};
         FillRect(dc, &caret, GetSysColorBrush(COLOR_WINDOWTEXT));
       }
@@ -280,155 +270,288 @@ bool AcceptChar(HWND window, char16_t ch) {
   return ch >= 32;
 }
 
-void OnChar(HWND window, char16_t ch) {
+void OnChar(EditData& d, char16_t ch) {
+  HWND window = d.hwnd;
   DWORD style = Style(window);
   if (style & ES_READONLY) return;
-  EditData* d = Data(window);
   if (ch == 8) {
-    if (d->anchor == d->caret && d->caret > 0) d->anchor = d->caret - 1;
-    Replace(window, u"", true);
+    if (d.anchor == d.caret && d.caret > 0) d.anchor = d.caret - 1;
+    Replace(d, u"", true);
     return;
   }
   if (ch == 13) {
-    if (Multi(window)) Replace(window, u"\r\n", true);
+    if (Multi(window)) Replace(d, u"\r\n", true);
     return;
   }
   if (!AcceptChar(window, ch)) return;
   if (style & ES_UPPERCASE) ch = wcrt::FoldUpper(ch);
   if (style & ES_LOWERCASE) ch = wcrt::FoldLower(ch);
-  Replace(window, std::u16string(1, ch), true);
+  Replace(d, std::u16string(1, ch), true);
 }
 
-void OnKey(HWND window, unsigned vk) {
-  Window* w = W(window);
-  EditData* d = Data(window);
+void OnKey(EditData& d, unsigned vk) {
+  HWND window = d.hwnd;
   bool shift = GetKeyState(VK_SHIFT) < 0;
-  size_t n = w->text.size();
+  size_t n = d.text.size();
   switch (vk) {
     case VK_LEFT:
-      if (d->caret > 0) MoveCaret(window, d->caret - ((d->caret >= 2 && w->text[d->caret - 2] == u'\r') ? 2 : 1), shift);
-      else MoveCaret(window, 0, shift);
+      if (d.caret > 0) MoveCaret(d, d.caret - ((d.caret >= 2 && d.text[d.caret - 2] == u'\r') ? 2 : 1), shift);
+      else MoveCaret(d, 0, shift);
       break;
     case VK_RIGHT:
-      MoveCaret(window, std::min(n, d->caret + ((d->caret + 1 < n && w->text[d->caret] == u'\r') ? 2 : 1)), shift);
+      MoveCaret(d, std::min(n, d.caret + ((d.caret + 1 < n && d.text[d.caret] == u'\r') ? 2 : 1)), shift);
       break;
     case VK_HOME: {
       size_t start = 0;
-      if (Multi(window) && d->caret > 0) {
-        size_t nl = w->text.rfind(u'\n', d->caret - 1);
+      if (Multi(window) && d.caret > 0) {
+        size_t nl = d.text.rfind(u'\n', d.caret - 1);
         start = nl == std::u16string::npos ? 0 : nl + 1;
       }
-      MoveCaret(window, start, shift);
+      MoveCaret(d, start, shift);
       break;
     }
     case VK_END: {
-      size_t end = Multi(window) ? w->text.find(u"\r\n", d->caret) : std::u16string::npos;
-      MoveCaret(window, end == std::u16string::npos ? n : end, shift);
+      size_t end = Multi(window) ? d.text.find(u"\r\n", d.caret) : std::u16string::npos;
+      MoveCaret(d, end == std::u16string::npos ? n : end, shift);
       break;
     }
     case VK_DELETE:
       if (Style(window) & ES_READONLY) break;
-      if (d->anchor == d->caret && d->caret < n)
-        d->anchor = d->caret + ((d->caret + 1 < n && w->text[d->caret] == u'\r') ? 2 : 1);
-      Replace(window, u"", true);
+      if (d.anchor == d.caret && d.caret < n)
+        d.anchor = d.caret + ((d.caret + 1 < n && d.text[d.caret] == u'\r') ? 2 : 1);
+      Replace(d, u"", true);
       break;
     default:
       break;
   }
 }
 
+// ---- The messages ------------------------------------------------------------------
+
+// A one-line edit keeps only the text before the first line break.
+void CutToOneLine(EditData& d) {
+  if (Multi(d.hwnd)) return;
+  size_t cut = d.text.find_first_of(u"\r\n");
+  if (cut != std::u16string::npos) d.text.resize(cut);
+}
+
+// Takes over the text the window was made with.
+LRESULT OnCreate(EditData& d) {
+  HWND window = d.hwnd;
+  if (Style(window) & ES_PASSWORD) d.password = u'*';
+  d.text = WindowTextOf(window);
+  DefWindowProcW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(u""));
+  user::SetOwnText(window, &d.text);
+  CutToOneLine(d);
+  return 0;
+}
+
+LRESULT DialogCode(const EditData& d) {
+  LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+  if (Multi(d.hwnd) && (Style(d.hwnd) & ES_WANTRETURN)) code |= DLGC_WANTALLKEYS;
+  return code;
+}
+
+LRESULT GetText(const EditData& d, WPARAM max, LPARAM out) {
+  auto* buffer = reinterpret_cast<LPWSTR>(out);
+  if (!buffer || static_cast<int>(max) <= 0) return 0;
+  size_t n = std::min(d.text.size(), static_cast<size_t>(max) - 1);
+  std::copy(d.text.begin(), d.text.begin() + static_cast<long>(n), buffer);
+  buffer[n] = 0;
+  return static_cast<LRESULT>(n);
+}
+
+LRESULT SetText(EditData& d, LPARAM text) {
+  HWND window = d.hwnd;
+  d.text = TextOf(reinterpret_cast<LPCWSTR>(text));
+  CutToOneLine(d);
+  d.anchor = d.caret = 0;
+  d.scroll = 0;
+  d.modified = false;
+  d.canUndo = false;
+  InvalidateRect(window, nullptr, TRUE);
+  if (!Multi(window)) {
+    Notify(window, EN_UPDATE);
+    Notify(window, EN_CHANGE);
+  }
+  return TRUE;
+}
+
+POINT PointOf(LPARAM lParam) { return POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))}; }
+
+LRESULT PointerDown(EditData& d, LPARAM at) {
+  HWND window = d.hwnd;
+  if (GetFocus() != window) SetFocus(window);
+  MoveCaret(d, CharFromPoint(d, PointOf(at)), false);
+  SetCapture(window);
+  d.tracking = true;
+  return 0;
+}
+
+LRESULT PointerMove(EditData& d, LPARAM at) {
+  if (d.tracking) MoveCaret(d, CharFromPoint(d, PointOf(at)), true);
+  return 0;
+}
+
+LRESULT PointerUp(EditData& d) {
+  if (d.tracking) {
+    d.tracking = false;
+    ReleaseCapture();
+  }
+  return 0;
+}
+
+LRESULT FocusChange(EditData& d, bool focused) {
+  d.focused = focused;
+  InvalidateRect(d.hwnd, nullptr, TRUE);
+  Notify(d.hwnd, focused ? EN_SETFOCUS : EN_KILLFOCUS);
+  return 0;
+}
+
+LRESULT GetSelection(const EditData& d, WPARAM startOut, LPARAM endOut) {
+  size_t from = std::min(d.anchor, d.caret), to = std::max(d.anchor, d.caret);
+  if (startOut) *reinterpret_cast<DWORD*>(startOut) = static_cast<DWORD>(from);
+  if (endOut) *reinterpret_cast<DWORD*>(endOut) = static_cast<DWORD>(to);
+  return MAKELRESULT(std::min<size_t>(from, 0xFFFF), std::min<size_t>(to, 0xFFFF));
+}
+
+LRESULT SetSelection(EditData& d, WPARAM startIn, LPARAM endIn) {
+  size_t n = d.text.size();
+  auto start = static_cast<INT_PTR>(static_cast<int>(startIn));
+  auto end = static_cast<INT_PTR>(static_cast<int>(endIn));
+  if (start < 0) {
+    d.anchor = d.caret;
+  } else {
+    d.anchor = std::min(static_cast<size_t>(start), n);
+    d.caret = end < 0 ? n : std::min(static_cast<size_t>(end), n);
+  }
+  ScrollToCaret(d);
+  InvalidateRect(d.hwnd, nullptr, TRUE);
+  return 0;
+}
+
+LRESULT SetReadOnly(EditData& d, bool readOnly) {
+  LONG_PTR style = GetWindowLongW(d.hwnd, GWL_STYLE);
+  SetWindowLongW(d.hwnd, GWL_STYLE, readOnly ? (style | ES_READONLY) : (style & ~static_cast<LONG_PTR>(ES_READONLY)));
+  InvalidateRect(d.hwnd, nullptr, TRUE);
+  return TRUE;
+}
+
+LRESULT SetPasswordChar(EditData& d, char16_t ch) {
+  d.password = ch;
+  InvalidateRect(d.hwnd, nullptr, TRUE);
+  return 0;
+}
+
+// EM_GETLINECOUNT, EM_LINEINDEX, EM_LINELENGTH, EM_LINEFROMCHAR, EM_GETLINE
+// and EM_GETFIRSTVISIBLELINE: questions about the lines as shown.
+LRESULT LineMessage(EditData& d, UINT message, WPARAM wParam, LPARAM lParam) {
+  HWND window = d.hwnd;
+  Measure m(d);
+  RECT area = TextArea(d);
+  auto lines = Multi(window) ? Lines(window, d.text, m, area.right - area.left) : std::vector<Line>{{0, d.text.size()}};
+  if (message == EM_GETLINECOUNT) return static_cast<LRESULT>(lines.size());
+  if (message == EM_GETFIRSTVISIBLELINE) return static_cast<LRESULT>(d.scroll);
+  if (message == EM_LINEFROMCHAR) {
+    auto index = static_cast<INT_PTR>(static_cast<int>(wParam));
+    return static_cast<LRESULT>(LineOf(lines, index < 0 ? d.caret : static_cast<size_t>(index)));
+  }
+  if (message == EM_LINEINDEX) {
+    auto line = static_cast<INT_PTR>(static_cast<int>(wParam));
+    size_t l = line < 0 ? LineOf(lines, d.caret) : static_cast<size_t>(line);
+    return l < lines.size() ? static_cast<LRESULT>(lines[l].start) : -1;
+  }
+  if (message == EM_LINELENGTH) {
+    auto index = static_cast<INT_PTR>(static_cast<int>(wParam));
+    size_t l = LineOf(lines, index < 0 ? d.caret : static_cast<size_t>(index));
+    return static_cast<LRESULT>(lines[l].length);
+  }
+  size_t l = static_cast<size_t>(wParam);
+  auto* buffer = reinterpret_cast<WCHAR*>(lParam);
+  if (!buffer || l >= lines.size()) return 0;
+  size_t max = *reinterpret_cast<WORD*>(buffer);
+  size_t count = std::min(max, lines[l].length);
+  std::copy(d.text.begin() + static_cast<long>(lines[l].start),
+            d.text.begin() + static_cast<long>(lines[l].start + count), buffer);
+  return static_cast<LRESULT>(count);
+}
+
+LRESULT ScrollCaret(EditData& d) {
+  ScrollToCaret(d);
+  InvalidateRect(d.hwnd, nullptr, TRUE);
+  return TRUE;
+}
+
+LRESULT Undo(EditData& d) {
+  if (!d.canUndo) return FALSE;
+  std::swap(d.text, d.undo);
+  d.anchor = d.caret = std::min(d.caret, d.text.size());
+  Changed(d, true);
+  return TRUE;
+}
+
+LRESULT EmptyUndo(EditData& d) {
+  d.canUndo = false;
+  d.undo.clear();
+  return 0;
+}
+
+LRESULT SetMargins(EditData& d, WPARAM which, LPARAM margins) {
+  if (which & EC_LEFTMARGIN) d.marginLeft = LOWORD(margins) == EC_USEFONTINFO ? 1 : LOWORD(margins);
+  if (which & EC_RIGHTMARGIN) d.marginRight = HIWORD(margins) == EC_USEFONTINFO ? 1 : HIWORD(margins);
+  InvalidateRect(d.hwnd, nullptr, TRUE);
+  return 0;
+}
+
+// WM_COPY, WM_CUT and WM_CLEAR: the selection to the clipboard, out of the text, or both.
+LRESULT ClipboardOut(EditData& d, bool copy, bool remove) {
+  if (copy) {
+    size_t from = std::min(d.anchor, d.caret), to = std::max(d.anchor, d.caret);
+    Clipboard() = d.text.substr(from, to - from);
+  }
+  if (remove && !(Style(d.hwnd) & ES_READONLY)) Replace(d, u"", true);
+  return 0;
+}
+
+LRESULT ReplaceUnlessReadOnly(EditData& d, const std::u16string& text) {
+  if (!(Style(d.hwnd) & ES_READONLY)) Replace(d, text, true);
+  return 0;
+}
+
 LRESULT Dispatch(EditData& record, UINT message, WPARAM wParam, LPARAM lParam) {
-  HWND window = record.hwnd;
-  Window* w = W(window);
-  size_t n = w->text.size();
   switch (message) {
     case WM_CREATE:
-      if (Style(window) & ES_PASSWORD) record.password = u'*';
-      if (!Multi(window)) {
-        size_t cut = w->text.find_first_of(u"\r\n");
-        if (cut != std::u16string::npos) w->text.resize(cut);
-      }
-      return 0;
-    case WM_GETDLGCODE: {
-      LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-      if (Multi(window) && (Style(window) & ES_WANTRETURN)) code |= DLGC_WANTALLKEYS;
-      return code;
-    }
-    case WM_SETTEXT: {
-      LRESULT r = DefWindowProcW(window, message, wParam, lParam);
-      if (!Multi(window)) {
-        size_t cut = w->text.find_first_of(u"\r\n");
-        if (cut != std::u16string::npos) w->text.resize(cut);
-      }
-      record.anchor = record.caret = 0;
-      record.scroll = 0;
-      record.modified = false;
-      record.canUndo = false;
-      InvalidateRect(window, nullptr, TRUE);
-      if (!Multi(window)) {
-        Notify(window, EN_UPDATE);
-        Notify(window, EN_CHANGE);
-      }
-      return r;
-    }
+      return OnCreate(record);
+    case WM_GETDLGCODE:
+      return DialogCode(record);
+    case WM_GETTEXT:
+      return GetText(record, wParam, lParam);
+    case WM_GETTEXTLENGTH:
+      return static_cast<LRESULT>(record.text.size());
+    case WM_SETTEXT:
+      return SetText(record, lParam);
     case WM_CHAR:
-      OnChar(window, static_cast<char16_t>(wParam));
+      OnChar(record, static_cast<char16_t>(wParam));
       return 0;
     case WM_KEYDOWN:
-      OnKey(window, static_cast<unsigned>(wParam));
+      OnKey(record, static_cast<unsigned>(wParam));
       return 0;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-      if (GetFocus() != window) SetFocus(window);
-      POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-      MoveCaret(window, CharFromPoint(window, p), false);
-      SetCapture(window);
-      record.tracking = true;
-      return 0;
-    }
+    case WM_LBUTTONDBLCLK:
+      return PointerDown(record, lParam);
     case WM_MOUSEMOVE:
-      if (record.tracking) {
-        POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-        MoveCaret(window, CharFromPoint(window, p), true);
-      }
-      return 0;
+      return PointerMove(record, lParam);
     case WM_LBUTTONUP:
-      if (record.tracking) {
-        record.tracking = false;
-        ReleaseCapture();
-      }
-      return 0;
+      return PointerUp(record);
     case WM_SETFOCUS:
-      record.focused = true;
-      InvalidateRect(window, nullptr, TRUE);
-      Notify(window, EN_SETFOCUS);
-      return 0;
     case WM_KILLFOCUS:
-      record.focused = false;
-      InvalidateRect(window, nullptr, TRUE);
-      Notify(window, EN_KILLFOCUS);
-      return 0;
-    case EM_GETSEL: {
-      size_t from = std::min(record.anchor, record.caret), to = std::max(record.anchor, record.caret);
-      if (wParam) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(from);
-      if (lParam) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(to);
-      return MAKELRESULT(std::min<size_t>(from, 0xFFFF), std::min<size_t>(to, 0xFFFF));
-    }
-    case EM_SETSEL: {
-      auto start = static_cast<INT_PTR>(static_cast<int>(wParam));
-      auto end = static_cast<INT_PTR>(static_cast<int>(lParam));
-      if (start < 0) {
-        record.anchor = record.caret;
-      } else {
-        record.anchor = std::min(static_cast<size_t>(start), n);
-        record.caret = end < 0 ? n : std::min(static_cast<size_t>(end), n);
-      }
-      ScrollToCaret(window);
-      InvalidateRect(window, nullptr, TRUE);
-      return 0;
-    }
+      return FocusChange(record, message == WM_SETFOCUS);
+    case EM_GETSEL:
+      return GetSelection(record, wParam, lParam);
+    case EM_SETSEL:
+      return SetSelection(record, wParam, lParam);
     case EM_REPLACESEL:
-      Replace(window, user::TextOf(reinterpret_cast<LPCWSTR>(lParam)), true);
+      Replace(record, TextOf(reinterpret_cast<LPCWSTR>(lParam)), true);
       return 0;
     case EM_LIMITTEXT:
       record.limit = wParam ? static_cast<size_t>(wParam) : 0x7FFFFFFE;
@@ -440,16 +563,10 @@ LRESULT Dispatch(EditData& record, UINT message, WPARAM wParam, LPARAM lParam) {
     case EM_SETMODIFY:
       record.modified = wParam != 0;
       return 0;
-    case EM_SETREADONLY: {
-      LONG_PTR style = GetWindowLongW(window, GWL_STYLE);
-      SetWindowLongW(window, GWL_STYLE, wParam ? (style | ES_READONLY) : (style & ~static_cast<LONG_PTR>(ES_READONLY)));
-      InvalidateRect(window, nullptr, TRUE);
-      return TRUE;
-    }
+    case EM_SETREADONLY:
+      return SetReadOnly(record, wParam != 0);
     case EM_SETPASSWORDCHAR:
-      record.password = static_cast<char16_t>(wParam);
-      InvalidateRect(window, nullptr, TRUE);
-      return 0;
+      return SetPasswordChar(record, static_cast<char16_t>(wParam));
     case EM_GETPASSWORDCHAR:
       return record.password;
     case EM_GETLINECOUNT:
@@ -457,77 +574,29 @@ LRESULT Dispatch(EditData& record, UINT message, WPARAM wParam, LPARAM lParam) {
     case EM_LINELENGTH:
     case EM_LINEFROMCHAR:
     case EM_GETLINE:
-    case EM_GETFIRSTVISIBLELINE: {
-      Measure m(window);
-      RECT area = TextArea(window);
-      auto lines = Multi(window) ? Lines(window, w->text, m, area.right - area.left) : std::vector<Line>{{0, n}};
-      if (message == EM_GETLINECOUNT) return static_cast<LRESULT>(lines.size());
-      if (message == EM_GETFIRSTVISIBLELINE) return static_cast<LRESULT>(record.scroll);
-      if (message == EM_LINEFROMCHAR) {
-        auto index = static_cast<INT_PTR>(static_cast<int>(wParam));
-        return static_cast<LRESULT>(LineOf(lines, index < 0 ? record.caret : static_cast<size_t>(index)));
-      }
-      if (message == EM_LINEINDEX) {
-        auto line = static_cast<INT_PTR>(static_cast<int>(wParam));
-        size_t l = line < 0 ? LineOf(lines, record.caret) : static_cast<size_t>(line);
-        return l < lines.size() ? static_cast<LRESULT>(lines[l].start) : -1;
-      }
-      if (message == EM_LINELENGTH) {
-        auto index = static_cast<INT_PTR>(static_cast<int>(wParam));
-        size_t l = LineOf(lines, index < 0 ? record.caret : static_cast<size_t>(index));
-        return static_cast<LRESULT>(lines[l].length);
-      }
-      size_t l = static_cast<size_t>(wParam);
-      auto* buffer = reinterpret_cast<WCHAR*>(lParam);
-      if (!buffer || l >= lines.size()) return 0;
-      size_t max = *reinterpret_cast<WORD*>(buffer);
-      size_t count = std::min(max, lines[l].length);
-      std::copy(w->text.begin() + static_cast<long>(lines[l].start),
-                w->text.begin() + static_cast<long>(lines[l].start + count), buffer);
-      return static_cast<LRESULT>(count);
-    }
+    case EM_GETFIRSTVISIBLELINE:
+      return LineMessage(record, message, wParam, lParam);
     case EM_SCROLLCARET:
-      ScrollToCaret(window);
-      InvalidateRect(window, nullptr, TRUE);
-      return TRUE;
+      return ScrollCaret(record);
     case EM_CANUNDO:
       return record.canUndo;
     case EM_UNDO:
     case WM_UNDO:
-      if (!record.canUndo) return FALSE;
-      std::swap(w->text, record.undo);
-      record.anchor = record.caret = std::min(record.caret, w->text.size());
-      Changed(window, true);
-      return TRUE;
+      return Undo(record);
     case EM_EMPTYUNDOBUFFER:
-      record.canUndo = false;
-      record.undo.clear();
-      return 0;
+      return EmptyUndo(record);
     case EM_SETMARGINS:
-      if (wParam & EC_LEFTMARGIN) record.marginLeft = LOWORD(lParam) == EC_USEFONTINFO ? 1 : LOWORD(lParam);
-      if (wParam & EC_RIGHTMARGIN) record.marginRight = HIWORD(lParam) == EC_USEFONTINFO ? 1 : HIWORD(lParam);
-      InvalidateRect(window, nullptr, TRUE);
-      return 0;
+      return SetMargins(record, wParam, lParam);
     case EM_GETMARGINS:
       return MAKELRESULT(record.marginLeft, record.marginRight);
     case WM_CLEAR:
     case WM_CUT:
-      if (message == WM_CUT) {
-        size_t from = std::min(record.anchor, record.caret), to = std::max(record.anchor, record.caret);
-        Clipboard() = w->text.substr(from, to - from);
-      }
-      if (!(Style(window) & ES_READONLY)) Replace(window, u"", true);
-      return 0;
-    case WM_COPY: {
-      size_t from = std::min(record.anchor, record.caret), to = std::max(record.anchor, record.caret);
-      Clipboard() = w->text.substr(from, to - from);
-      return 0;
-    }
+    case WM_COPY:
+      return ClipboardOut(record, message != WM_CLEAR, message != WM_COPY);
     case WM_PASTE:
-      if (!(Style(window) & ES_READONLY)) Replace(window, Clipboard(), true);
-      return 0;
+      return ReplaceUnlessReadOnly(record, Clipboard());
     default:
-      return CommonControlMessage(kOwnMessages, window, message, wParam, lParam, &record.font, Paint);
+      return CommonControlMessage(kOwnMessages, record, message, wParam, lParam, Paint);
   }
 }
 

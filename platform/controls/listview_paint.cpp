@@ -156,7 +156,7 @@ void DrawRow(ListView& lv, HDC dc, int index, LRESULT paintMode) {
   if (paintMode & CDRF_NOTIFYITEMDRAW) {
     NMLVCUSTOMDRAW cd = ItemDrawRecord(lv, dc, row, index, CDDS_ITEMPREPAINT, text, textBk);
     itemMode = Notify(lv, &cd.nmcd.hdr, NM_CUSTOMDRAW);
-    if (lv.destroyed || !user::W(hwnd) || !lv.items.Valid(index)) return;
+    if (lv.destroyed || !IsWindow(hwnd) || !lv.items.Valid(index)) return;
     if (itemMode & CDRF_SKIPDEFAULT) return;
     text = cd.clrText;
     textBk = cd.clrTextBk;
@@ -219,7 +219,7 @@ void OwnerDrawRow(ListView& lv, HDC dc, int index, bool enabled) {
   dis.hDC = dc;
   dis.rcItem = RowBounds(Placement(lv), index);
   dis.itemData = static_cast<ULONG_PTR>(item.param);
-  if (lv.notify && user::W(lv.notify))
+  if (lv.notify && IsWindow(lv.notify))
     SendMessageW(lv.notify, WM_DRAWITEM, static_cast<WPARAM>(lv.id), reinterpret_cast<LPARAM>(&dis));
 }
 
@@ -276,7 +276,7 @@ void Paint(ListView& lv, HDC dc, const RECT& paintRect) {
   cd.clrText = lv.textColor;
   cd.clrTextBk = lv.textBkColor;
   LRESULT mode = Notify(lv, &cd.nmcd.hdr, NM_CUSTOMDRAW);
-  if (lv.destroyed || !user::W(hwnd)) return;
+  if (lv.destroyed || !IsWindow(hwnd)) return;
 
   if (!(mode & CDRF_SKIPDEFAULT)) {
     lv.paintLayout.reset();
@@ -292,7 +292,7 @@ void Paint(ListView& lv, HDC dc, const RECT& paintRect) {
         OwnerDrawRow(lv, dc, i, enabled);
       else
         DrawRow(lv, dc, i, mode);
-      if (lv.destroyed || !user::W(hwnd)) return;
+      if (lv.destroyed || !IsWindow(hwnd)) return;
     }
     if (lv.exStyle & LVS_EX_GRIDLINES) DrawGridLines(lv, dc);
     lv.paintLayout.reset();
@@ -304,7 +304,7 @@ void Paint(ListView& lv, HDC dc, const RECT& paintRect) {
       post.clrText = lv.textColor;
       post.clrTextBk = lv.textBkColor;
       Notify(lv, &post.nmcd.hdr, NM_CUSTOMDRAW);
-      if (lv.destroyed || !user::W(hwnd)) return;
+      if (lv.destroyed || !IsWindow(hwnd)) return;
     }
   }
   SelectObject(dc, oldFont);

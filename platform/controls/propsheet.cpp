@@ -17,8 +17,8 @@
 #include "controls/control.h"
 #include "controls/controls.h"
 #include "user/dlgtemplate.h"
+#include "user/control_support.h"
 #include "user/user.h"
-#include "user/wm.h"
 #include "windows.h"
 
 namespace dev::controls {
@@ -293,9 +293,9 @@ INT_PTR WINAPI PropertySheetW(LPCPROPSHEETHEADERW header) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return -1;
   }
-  dev::user::Window* ownerTop = owner ? dev::user::Root(dev::user::W(owner)) : nullptr;
+  HWND ownerTop = owner ? dev::user::TopLevelOf(owner) : nullptr;
   std::u16string caption = header->pszCaption && !IS_INTRESOURCE(header->pszCaption) ? header->pszCaption : u"";
-  HWND sheet = dev::user::CreateDeviceDialog(ownerTop ? dev::user::H(ownerTop) : nullptr, WS_POPUP | WS_CLIPCHILDREN,
+  HWND sheet = dev::user::CreateDeviceDialog(ownerTop, WS_POPUP | WS_CLIPCHILDREN,
                                              WS_EX_CONTROLPARENT, SheetRect(), caption, SheetProc,
                                              reinterpret_cast<LPARAM>(s.get()));
   if (!sheet) return -1;
@@ -337,7 +337,7 @@ INT_PTR WINAPI PropertySheetW(LPCPROPSHEETHEADERW header) {
     s.release();  // freed at the window's WM_NCDESTROY
     return reinterpret_cast<INT_PTR>(sheet);
   }
-  INT_PTR result = dev::user::RunDialog(sheet, ownerTop, dev::user::ModalLoop::Dialog);
+  INT_PTR result = dev::user::RunDeviceDialog(sheet, ownerTop);
   for (Page& p : s->pages)
     if ((p.desc.dwFlags & PSP_USECALLBACK) && p.desc.pfnCallback) p.desc.pfnCallback(nullptr, PSPCB_RELEASE, &p.desc);
   return result;

@@ -4,16 +4,10 @@
 // static lets taps through to the window beneath.
 #include "controls/control.h"
 #include "controls/controls.h"
-#include "user/wm.h"
 #include "windows.h"
 
 namespace dev::controls {
 namespace {
-
-using user::DeviceFont;
-using user::Metric;
-using user::W;
-using user::Window;
 
 struct StaticData {
   HWND hwnd = nullptr;
@@ -21,8 +15,6 @@ struct StaticData {
   HBITMAP bitmap = nullptr;
   HFONT font = nullptr;
 };
-
-StaticData* Data(HWND window) { return FindRecord<StaticData>(window).get(); }
 
 constexpr MessageRange kOwnMessages{"STATIC", STM_SETICON, 0x017F};
 
@@ -42,15 +34,14 @@ HBITMAP LoadNamedBitmap(HINSTANCE instance, LPCWSTR name) {
   return nullptr;
 }
 
-void Paint(HWND window) {
-  Window* w = W(window);
-  StaticData* d = Data(window);
+void Paint(StaticData& d) {
+  HWND window = d.hwnd;
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(window, &ps);
   if (!dc) return;
   RECT rc;
   GetClientRect(window, &rc);
-  DWORD style = w->style;
+  DWORD style = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
   DWORD type = style & SS_TYPEMASK;
   HWND parent = GetParent(window);
   if (type == SS_OWNERDRAW) {
@@ -93,21 +84,21 @@ void Paint(HWND window) {
       break;
     case SS_ICON:
       if (back) FillRect(dc, &rc, back);
-      if (d->icon) {
-        int cx = Metric(SM_CXICON), cy = Metric(SM_CYICON);
+      if (d.icon) {
+        int cx = GetSystemMetrics(SM_CXICON), cy = GetSystemMetrics(SM_CYICON);
         int x = 0, y = 0;
         if (style & SS_CENTERIMAGE) {
           x = (rc.right - cx) / 2;
           y = (rc.bottom - cy) / 2;
         }
-        DrawIconEx(dc, x, y, d->icon, cx, cy, 0, nullptr, DI_NORMAL);
+        DrawIconEx(dc, x, y, d.icon, cx, cy, 0, nullptr, DI_NORMAL);
       }
       break;
     case SS_BITMAP:
       if (back) FillRect(dc, &rc, back);
-      if (d->bitmap) {
+      if (d.bitmap) {
         HDC mem = CreateCompatibleDC(dc);
-        HGDIOBJ old = SelectObject(mem, d->bitmap);
+        HGDIOBJ old = SelectObject(mem, d.bitmap);
         BitBlt(dc, 0, 0, rc.right, rc.bottom, mem, 0, 0, SRCCOPY);
         SelectObject(mem, old);
         DeleteDC(mem);
@@ -115,7 +106,7 @@ void Paint(HWND window) {
       break;
     default: {
       if (back) FillRect(dc, &rc, back);
-      HGDIOBJ oldFont = SelectObject(dc, d->font ? d->font : DeviceFont());
+      HGDIOBJ oldFont = SelectObject(dc, FontOrSystem(d.font));
       if (style & WS_DISABLED) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
       SetBkMode(dc, TRANSPARENT);
       UINT format = DT_WORDBREAK;
@@ -124,7 +115,8 @@ void Paint(HWND window) {
       if (type == SS_SIMPLE || type == SS_LEFTNOWORDWRAP) format = DT_SINGLELINE;
       if (style & SS_CENTERIMAGE) format = (format & ~DT_WORDBREAK) | DT_SINGLELINE | DT_VCENTER;
       if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
-      DrawTextW(dc, w->text.c_str(), static_cast<int>(w->text.size()), &rc, format);
+      std::u16string text = WindowTextOf(window);
+      DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rc, format);
       SelectObject(dc, oldFont);
       break;
     }
@@ -136,7 +128,7 @@ void Paint(HWND window) {
 // unless it centres the icon in the rectangle it was given.
 void FitToIcon(HWND window, HICON icon) {
   if (!icon || Type(window) != SS_ICON || (GetWindowLongW(window, GWL_STYLE) & SS_CENTERIMAGE)) return;
-  SetWindowPos(window, nullptr, 0, 0, Metric(SM_CXICON), Metric(SM_CYICON),
+  SetWindowPos(window, nullptr, 0, 0, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON),
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -189,7 +181,7 @@ LRESULT Dispatch(StaticData& record, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_GETDLGCODE:
       return DLGC_STATIC;
     default:
-      return CommonControlMessage(kOwnMessages, window, message, wParam, lParam, &record.font, Paint);
+      return CommonControlMessage(kOwnMessages, record, message, wParam, lParam, Paint);
   }
 }
 

@@ -12,7 +12,6 @@
 #include "controls/control.h"
 #include "controls/controls.h"
 #include "controls/tab_layout.h"
-#include "user/wm.h"
 #include "windows.h"
 
 namespace dev::controls {
@@ -49,7 +48,7 @@ TabMetrics Metrics(const TabData& d) {
 std::vector<RECT> Rects(const TabData& d) {
   std::vector<int> widths;
   HDC dc = GetDC(d.hwnd);
-  HGDIOBJ old = SelectObject(dc, d.font ? d.font : user::DeviceFont());
+  HGDIOBJ old = SelectObject(dc, FontOrSystem(d.font));
   for (const TabItem& item : d.items) {
     SIZE s{0, 0};
     GetTextExtentPoint32W(dc, item.text.c_str(), static_cast<int>(item.text.size()), &s);
@@ -97,12 +96,12 @@ void WriteItem(TabItem& item, const TCITEMW* in) {
   if (in->mask & TCIF_STATE) item.state = (item.state & ~in->dwStateMask) | (in->dwState & in->dwStateMask);
 }
 
-void Paint(HWND window) {
-  TabData* d = FindRecord<TabData>(window).get();
+void Paint(TabData& d) {
+  HWND window = d.hwnd;
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(window, &ps);
-  if (!dc || !d) return;
-  TabMetrics m = Metrics(*d);
+  if (!dc) return;
+  TabMetrics m = Metrics(d);
   RECT row = TabRow(m);
   FillRect(dc, &row, GetSysColorBrush(COLOR_BTNFACE));
   // The line between the tabs and the pages, broken by the selected tab.
@@ -113,13 +112,13 @@ void Paint(HWND window) {
     line.top = line.bottom - 1;
   }
   FillRect(dc, &line, GetSysColorBrush(COLOR_WINDOWFRAME));
-  HGDIOBJ oldFont = SelectObject(dc, d->font ? d->font : user::DeviceFont());
+  HGDIOBJ oldFont = SelectObject(dc, FontOrSystem(d.font));
   SetBkMode(dc, TRANSPARENT);
   bool disabled = (GetWindowLongW(window, GWL_STYLE) & WS_DISABLED) != 0;
-  std::vector<RECT> rects = Rects(*d);
+  std::vector<RECT> rects = Rects(d);
   for (size_t i = 0; i < rects.size(); ++i) {
     RECT r = rects[i];
-    bool selected = static_cast<int>(i) == d->current;
+    bool selected = static_cast<int>(i) == d.current;
     if (!selected) {
       if (m.bottom) {
         r.top += Scale(2);
@@ -140,12 +139,12 @@ void Paint(HWND window) {
       FillRect(dc, &join, GetSysColorBrush(COLOR_WINDOW));
     }
     SetTextColor(dc, GetSysColor(disabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
-    const std::u16string& text = d->items[i].text;
+    const std::u16string& text = d.items[i].text;
     RECT t = r;
     InflateRect(&t, -Scale(2), 0);
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &t,
               DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
-    if (selected && d->focused) {
+    if (selected && d.focused) {
       RECT f = r;
       InflateRect(&f, -Scale(2), -Scale(2));
       DrawFocusRect(dc, &f);
@@ -274,7 +273,7 @@ LRESULT Dispatch(TabData& d, UINT message, WPARAM wParam, LPARAM lParam) {
       InvalidateRect(window, nullptr, TRUE);
       return 0;
     default:
-      return CommonControlMessage(kOwnMessages, window, message, wParam, lParam, &d.font, Paint);
+      return CommonControlMessage(kOwnMessages, d, message, wParam, lParam, Paint);
   }
 }
 

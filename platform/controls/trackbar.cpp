@@ -62,11 +62,11 @@ void Step(TrackbarData& d, int delta, int code) {
   Tell(d, code);
 }
 
-void Paint(HWND window) {
-  TrackbarData* d = FindRecord<TrackbarData>(window).get();
+void Paint(TrackbarData& d) {
+  HWND window = d.hwnd;
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(window, &ps);
-  if (!dc || !d) return;
+  if (!dc) return;
   TrackMetrics m = Metrics(window);
   HWND parent = GetParent(window);
   HBRUSH back = parent ? reinterpret_cast<HBRUSH>(SendMessageW(parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
@@ -75,11 +75,11 @@ void Paint(HWND window) {
   FillRect(dc, &m.client, back ? back : GetSysColorBrush(COLOR_BTNFACE));
   RECT channel = ChannelRect(m);
   DrawEdge(dc, &channel, EDGE_SUNKEN, BF_RECT);
-  RECT thumb = ThumbRect(m, d->range, d->pos);
+  RECT thumb = ThumbRect(m, d.range, d.pos);
   bool disabled = (GetWindowLongW(window, GWL_STYLE) & WS_DISABLED) != 0;
-  FillRect(dc, &thumb, GetSysColorBrush(d->dragging ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
+  FillRect(dc, &thumb, GetSysColorBrush(d.dragging ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
   DrawEdge(dc, &thumb, disabled ? BDR_SUNKENOUTER : EDGE_RAISED, BF_RECT);
-  if (d->focused) {
+  if (d.focused) {
     RECT f = m.client;
     DrawFocusRect(dc, &f);
   }
@@ -236,7 +236,7 @@ LRESULT Dispatch(TrackbarData& d, UINT message, WPARAM wParam, LPARAM lParam) {
       InvalidateRect(window, nullptr, TRUE);
       return 0;
     default:
-      return CommonControlMessage(kOwnMessages, window, message, wParam, lParam, &d.font, Paint);
+      return CommonControlMessage(kOwnMessages, d, message, wParam, lParam, Paint);
   }
 }
 

@@ -108,17 +108,17 @@ void PaintArrow(HDC dc, const RECT& r, UpDownArrow which, bool horizontal, bool 
   SelectObject(dc, oldBrush);
 }
 
-void Paint(HWND window) {
-  UpDownData* d = FindRecord<UpDownData>(window).get();
+void Paint(UpDownData& d) {
+  HWND window = d.hwnd;
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(window, &ps);
-  if (!dc || !d) return;
+  if (!dc) return;
   RECT rc;
   GetClientRect(window, &rc);
   bool horizontal = Horizontal(window);
   bool disabled = (Style(window) & WS_DISABLED) != 0;
   for (UpDownArrow a : {UpDownArrow::Down, UpDownArrow::Up})
-    PaintArrow(dc, ArrowRect(rc, horizontal, a), a, horizontal, d->pressed == a, disabled);
+    PaintArrow(dc, ArrowRect(rc, horizontal, a), a, horizontal, d.pressed == a, disabled);
   EndPaint(window, &ps);
 }
 
@@ -218,7 +218,7 @@ LRESULT Dispatch(UpDownData& d, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     default:
-      return CommonControlMessage(kOwnMessages, window, message, wParam, lParam, &d.font, Paint);
+      return CommonControlMessage(kOwnMessages, d, message, wParam, lParam, Paint);
   }
 }
 

@@ -179,13 +179,6 @@ class Parser {
     return true;
   }
 
-  static int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-  }
-
   // A byte count: 4096, 0x1000, 64K, 1.5M (K = 1024, M = 1024 * 1024).
   bool Size(uint32_t* out) {
     const Token* t = Take();

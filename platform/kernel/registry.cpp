@@ -255,12 +255,6 @@ struct Parser {
     pos += word.size();
     return true;
   }
-  static int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-  }
   bool Hex(size_t digits, uint64_t* out) {
     uint64_t v = 0;
     for (size_t i = 0; i < digits; ++i) {
@@ -419,7 +413,7 @@ bool ParseValue(Parser& p, LoadIndex& index, Key* key) {
     if (!ParseHexBytes(p, &v.data)) return false;
   } else if (p.EatWord("hex(")) {
     size_t start = p.pos;
-    while (p.pos < p.line.size() && Parser::HexDigit(p.line[p.pos]) >= 0 && p.pos - start < 8) ++p.pos;
+    while (p.pos < p.line.size() && HexDigit(p.line[p.pos]) >= 0 && p.pos - start < 8) ++p.pos;
     size_t digits = p.pos - start;
     p.pos = start;
     if (!digits || !p.Hex(digits, &number) || !p.EatWord("):")) return p.Fail("hex(TYPE): needs a hex type number");

@@ -3,75 +3,6 @@
 #include <cstring>
 
 namespace dev::user {
-namespace {
-
-class Reader {
- public:
-  Reader(const uint8_t* base, size_t size) : base_(base), size_(size) {}
-
-  bool Fits(size_t n) const { return size_ == 0 || pos_ + n <= size_; }
-  bool Word(uint16_t* v) {
-    if (!Fits(2)) return false;
-    *v = static_cast<uint16_t>(base_[pos_] | (base_[pos_ + 1] << 8));
-    pos_ += 2;
-    return true;
-  }
-  bool Dword(uint32_t* v) {
-    uint16_t lo, hi;
-    if (!Word(&lo) || !Word(&hi)) return false;
-    *v = lo | (static_cast<uint32_t>(hi) << 16);
-    return true;
-  }
-  bool Short(int16_t* v) {
-    uint16_t w;
-    if (!Word(&w)) return false;
-    *v = static_cast<int16_t>(w);
-    return true;
-  }
-  bool Byte(uint8_t* v) {
-    if (!Fits(1)) return false;
-    *v = base_[pos_++];
-    return true;
-  }
-  bool String(std::u16string* s) {
-    s->clear();
-    for (;;) {
-      uint16_t c;
-      if (!Word(&c)) return false;
-      if (c == 0) return true;
-      s->push_back(static_cast<char16_t>(c));
-    }
-  }
-  bool Name(TemplateName* n) {
-    *n = TemplateName{};
-    uint16_t first;
-    if (!Word(&first)) return false;
-    if (first == 0) return true;
-    if (first == 0xFFFF) {
-      n->isOrdinal = true;
-      return Word(&n->ordinal);
-    }
-    n->text.push_back(static_cast<char16_t>(first));
-    std::u16string rest;
-    if (!String(&rest)) return false;
-    n->text += rest;
-    return true;
-  }
-  void AlignDword() { pos_ = (pos_ + 3) & ~static_cast<size_t>(3); }
-  bool Skip(size_t n) {
-    if (!Fits(n)) return false;
-    pos_ += n;
-    return true;
-  }
-  const uint8_t* Here() const { return base_ + pos_; }
-
- private:
-  const uint8_t* base_;
-  size_t size_;
-  size_t pos_ = 0;
-};
-
-}  // namespace
 
 std::u16string PredefinedClass(uint16_t ordinal) {
   switch (ordinal) {
@@ -95,7 +26,7 @@ std::u16string PredefinedClass(uint16_t ordinal) {
 bool ReadDialogTemplate(const void* data, size_t size, DialogTemplate* out) {
   if (!data || !out) return false;
   *out = DialogTemplate{};
-  Reader r(static_cast<const uint8_t*>(data), size);
+  TemplateReader r(static_cast<const uint8_t*>(data), size);
   uint16_t version, signature, count;
   if (!r.Word(&version) || !r.Word(&signature)) return false;
   out->extended = version == 1 && signature == 0xFFFF;

@@ -9,14 +9,9 @@
 #include <string>
 #include <vector>
 
-namespace dev::user {
+#include "user/template_reader.h"
 
-// A name field: a text, or an ordinal (0xFFFF followed by the number).
-struct TemplateName {
-  std::u16string text;
-  uint16_t ordinal = 0;
-  bool isOrdinal = false;
-};
+namespace dev::user {
 
 struct DialogItemTemplate {
   uint32_t style = 0, exStyle = 0;

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "base/handles.h"
+#include "user/template_reader.h"
 #include "user/user.h"
 #include "user/wm.h"
 #include "windows.h"
@@ -58,39 +59,6 @@ MenuItem ItemFromFlags(UINT flags, UINT_PTR idNew, LPCWSTR newItem) {
   }
   return item;
 }
-
-class TemplateReader {
- public:
-  TemplateReader(const uint8_t* p, size_t size) : p_(p), size_(size) {}
-  bool Word(uint16_t* v) {
-    if (size_ && pos_ + 2 > size_) return false;
-    *v = static_cast<uint16_t>(p_[pos_] | (p_[pos_ + 1] << 8));
-    pos_ += 2;
-    return true;
-  }
-  bool Dword(uint32_t* v) {
-    uint16_t lo, hi;
-    if (!Word(&lo) || !Word(&hi)) return false;
-    *v = lo | (static_cast<uint32_t>(hi) << 16);
-    return true;
-  }
-  bool String(std::u16string* s) {
-    s->clear();
-    for (uint16_t c; Word(&c);) {
-      if (!c) return true;
-      s->push_back(static_cast<char16_t>(c));
-    }
-    return false;
-  }
-  void Seek(size_t pos) { pos_ = pos; }
-  size_t Pos() const { return pos_; }
-  void AlignDword() { pos_ = (pos_ + 3) & ~static_cast<size_t>(3); }
-
- private:
-  const uint8_t* p_;
-  size_t size_;
-  size_t pos_ = 0;
-};
 
 // Standard items: flags, the command (not for a pop-up), the text; MF_END
 // marks the last item of each level.

@@ -189,11 +189,10 @@ LRESULT SimulatedAnswer(Window* w, UINT message, WPARAM wParam, LPARAM lParam, b
       return reinterpret_cast<LRESULT>(w->simIcons[big]);
     }
     case WM_GETTEXT:
-      return CopyText(w->text, reinterpret_cast<LPWSTR>(lParam), static_cast<int>(wParam));
     case WM_GETTEXTLENGTH:
-      return static_cast<LRESULT>(w->text.size());
+      return TextMessage(w, message, wParam, lParam);
     case WM_SETTEXT:
-      w->text = TextOf(reinterpret_cast<LPCWSTR>(lParam));
+      TextMessage(w, message, wParam, lParam);
       PaintSimulated(w);
       return TRUE;
     case WM_CLOSE:

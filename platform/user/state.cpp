@@ -216,6 +216,19 @@ int CopyText(const std::u16string& text, LPWSTR out, int max) {
   return n;
 }
 
+LRESULT TextMessage(Window* w, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_GETTEXT:
+      return CopyText(w->text, reinterpret_cast<LPWSTR>(lParam), static_cast<int>(wParam));
+    case WM_GETTEXTLENGTH:
+      return static_cast<LRESULT>(w->text.size());
+    case WM_SETTEXT:
+      w->text = TextOf(reinterpret_cast<LPCWSTR>(lParam));
+      return TRUE;
+  }
+  return 0;
+}
+
 // ---- Boot ------------------------------------------------------------------------
 
 namespace {

@@ -59,7 +59,7 @@ std::optional<WindowInfo> GetWindowInfo(HWND window) {
   info.parent = w->parent ? H(w->parent) : nullptr;
   info.owner = w->owner ? H(w->owner) : nullptr;
   info.className = w->cls ? w->cls->name : std::u16string();
-  info.text = w->text;
+  info.text = ShownText(w);
   info.screenRect = ScreenRect(w);
   info.style = w->style;
   info.exStyle = w->exStyle;
@@ -83,7 +83,7 @@ void DumpOne(std::string& out, Window* w, int depth) {
   out.append(static_cast<size_t>(depth) * 2, ' ');
   out += head;
   out += ToUtf8(w->cls ? w->cls->name : std::u16string());
-  out += " \"" + ToUtf8(w->text) + "\"";
+  out += " \"" + ToUtf8(ShownText(w)) + "\"";
   std::snprintf(head, sizeof head, " (%d,%d)-(%d,%d)", static_cast<int>(r.left), static_cast<int>(r.top),
                 static_cast<int>(r.right), static_cast<int>(r.bottom));
   out += head;

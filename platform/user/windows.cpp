@@ -115,11 +115,10 @@ LRESULT DefaultProc(Window* w, UINT message, WPARAM wParam, LPARAM lParam) {
       DestroyWindow(H(w));
       return 0;
     case WM_GETTEXT:
-      return CopyText(w->text, reinterpret_cast<LPWSTR>(lParam), static_cast<int>(wParam));
     case WM_GETTEXTLENGTH:
-      return static_cast<LRESULT>(w->text.size());
+      return TextMessage(w, message, wParam, lParam);
     case WM_SETTEXT:
-      w->text = TextOf(reinterpret_cast<LPCWSTR>(lParam));
+      TextMessage(w, message, wParam, lParam);
       if ((w->style & WS_CAPTION) == WS_CAPTION) w->frameDirty = true;
       Wake();
       return TRUE;
@@ -538,7 +537,7 @@ int WINAPI GetWindowTextW(HWND window, LPWSTR text, int maxCount) {
     return 0;
   }
   if (!text || maxCount <= 0) return 0;
-  if (w->simulated || w->processId != kernel::CurrentProcessId()) return CopyText(w->text, text, maxCount);
+  if (w->simulated || w->processId != kernel::CurrentProcessId()) return CopyText(ShownText(w), text, maxCount);
   text[0] = 0;
   return static_cast<int>(Call(w, WM_GETTEXT, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(text)));
 }
@@ -549,7 +548,7 @@ int WINAPI GetWindowTextLengthW(HWND window) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
-  if (w->simulated || w->processId != kernel::CurrentProcessId()) return static_cast<int>(w->text.size());
+  if (w->simulated || w->processId != kernel::CurrentProcessId()) return static_cast<int>(ShownText(w).size());
   return static_cast<int>(Call(w, WM_GETTEXTLENGTH, 0, 0));
 }
 

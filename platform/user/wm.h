@@ -18,6 +18,7 @@
 #include "base/handles.h"
 #include "base/profile.h"
 #include "gdi/gdi.h"
+#include "user/control_support.h"
 #include "winuser.h"
 
 namespace dev::user {
@@ -80,6 +81,8 @@ struct Window {
   // The private record of a control (controls/control.h) and the type it has.
   std::shared_ptr<void> control;
   const void* controlKind = nullptr;
+  // A control's own text (the edit's, in its record), shown in place of `text`.
+  const std::u16string* ownText = nullptr;
   // A record let go while messages to the control still run; it goes with
   // the window.
   std::shared_ptr<void> droppedControl;
@@ -236,9 +239,10 @@ Window* WindowAt(POINT pt, bool skipTransparent);
 
 // ---- Calls ---------------------------------------------------------------------
 
-// Sends a message the way SendMessageW does: the procedure of a program or
-// device window, the device's answer for a simulated one. No log.
+// What DefWindowProcW does with a message.
 LRESULT DefaultProc(Window* w, UINT message, WPARAM wParam, LPARAM lParam);
+// The device's answer, for a window of a simulated program, to a message sent
+// or posted to it. No log.
 LRESULT SimulatedAnswer(Window* w, UINT message, WPARAM wParam, LPARAM lParam, bool posted);
 // A message into a window's procedure, the window kept while it runs.
 // Inline: every sent message comes through here.
@@ -302,7 +306,6 @@ bool RunModalLoop(uint32_t window, ModalLoop::Kind kind, const std::function<boo
 
 // ---- Simulated programs -----------------------------------------------------------
 
-LRESULT SimulatedAnswer(Window* w, UINT message, WPARAM wParam, LPARAM lParam, bool posted);
 // Event log lines about simulated windows:
 //   message WM_CLOSE to "Title" (pid 0x80000010) posted
 //   message WM_GETICON to "Title" (pid 0x80000010) sent
@@ -329,9 +332,15 @@ void RegisterBuiltInClasses();
 LRESULT CALLBACK MenuPopupProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK SimulatedProc(HWND, UINT, WPARAM, LPARAM);
 
-// Text helpers for the control procedures.
+// The text a window shows: a control's own text, or the window's.
+inline const std::u16string& ShownText(const Window* w) { return w->ownText ? *w->ownText : w->text; }
+
+// Text helpers for the window procedures.
 std::u16string TextOf(LPCWSTR text);
 int CopyText(const std::u16string& text, LPWSTR out, int max);
+// WM_GETTEXT, WM_GETTEXTLENGTH and WM_SETTEXT on the window's own text, as
+// DefWindowProcW and a simulated program answer them (the caller repaints).
+LRESULT TextMessage(Window* w, UINT message, WPARAM wParam, LPARAM lParam);
 
 // DWL_MSGRESULT, DWL_DLGPROC and DWL_USER of a dialog: reads the slot into
 // `value` and, with `newValue`, replaces it. False for another index.
@@ -339,13 +348,8 @@ bool DialogLong(Window* w, int index, LONG_PTR* value, const LONG_PTR* newValue)
 
 // A focus change into a dialog, remembered for its next activation.
 void NoteDialogFocus(Window* focus);
-// A dialog the device builds itself (message boxes): WM_INITDIALOG with
-// `param`, no controls of a template.
-HWND CreateDeviceDialog(HWND owner, DWORD style, DWORD exStyle, const RECT& rect, const std::u16string& title,
-                        DLGPROC proc, LPARAM param);
-// A dialog from a template as a hidden child of `parent` at its top left
-// corner, without frame or caption: a property sheet's page.
-HWND CreateChildDialog(HINSTANCE instance, const void* dialogTemplate, HWND parent, DLGPROC proc, LPARAM param);
+// CreateDeviceDialog and CreateChildDialog (control_support.h) make the
+// dialogs the device builds itself: message boxes, property sheets.
 // Disables the owner, shows the dialog, runs its loop until EndDialog and
 // destroys it; the EndDialog result (0 when WM_QUIT ended the loop).
 INT_PTR RunDialog(HWND dialog, Window* ownerTop, ModalLoop::Kind kind);

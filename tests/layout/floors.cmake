@@ -7,13 +7,19 @@
 # includes anything but its own headers and the API. The one exception is the
 # launcher's entry, platform/device/main.cpp: it is linked with the program
 # into the launcher, not into the device's library, and takes the program's
-# names (its main window's class, its list's ID) from the program's header. Every break is printed
-# with its file and line; the check fails when there is one.
+# names (its main window's class, its list's ID) from the program's header.
+# The controls stand on the window manager as a class library stands on the
+# API: of user/ they see only its faces, never its internals (user/wm.h and
+# the rest). Every break is printed with its file and line; the check fails
+# when there is one.
 if(NOT ROOT)
   message(FATAL_ERROR "floors.cmake: give -DROOT=<the tree>")
 endif()
 set(floors include base kernel gdi user controls shell device)
 set(breaks 0)
+# The headers of the window manager a control may include: its face towards
+# the device, what it gives the controls, and the resource template formats.
+set(user_faces user/user.h user/control_support.h user/dlgtemplate.h user/template_reader.h)
 
 function(report text)
   message("${text}")
@@ -46,6 +52,7 @@ function(check file level floor)
     endif()
     string(REGEX MATCH "^[^/]+" top "${header}")
     list(FIND floors "${top}" headerLevel)
+    list(FIND user_faces "${header}" face)
     if(NOT header MATCHES "/" OR NOT EXISTS ${ROOT}/platform/${header})
       if(EXISTS ${ROOT}/app/${header} AND name STREQUAL "platform/device/main.cpp")
         continue()  # the launcher's entry
@@ -58,6 +65,8 @@ function(check file level floor)
       report("${where}: the API includes a device-internal header")
     elseif(headerLevel GREATER level)
       report("${where}, of the higher floor ${top}")
+    elseif(floor STREQUAL "controls" AND top STREQUAL "user" AND face EQUAL -1)
+      report("${where}, an internal of the window manager")
     endif()
   endforeach()
   set(breaks ${breaks} PARENT_SCOPE)
