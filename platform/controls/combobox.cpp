@@ -237,151 +237,196 @@ LRESULT CopyItemText(const ComboData* d, int index, LPWSTR out) {
   return static_cast<LRESULT>(s.size());
 }
 
-LRESULT Dispatch(ComboData& record, UINT message, WPARAM wParam, LPARAM lParam) {
-  HWND window = record.hwnd;
-  ComboData* d = &record;
-  int count = static_cast<int>(d->items.size());
+// ---- The messages ------------------------------------------------------------------
+
+LRESULT OnCreate(ComboData& d, const CREATESTRUCTW* cs) {
+  HWND window = d.hwnd;
+  // The scroll bars a template gives belong to the list, not to the field.
+  SetWindowLongW(window, GWL_STYLE, GetWindowLongW(window, GWL_STYLE) & ~(WS_VSCROLL | WS_HSCROLL));
+  d.droppedHeight = cs->cy;
+  FitField(window, &d);
+  return 0;
+}
+
+// As on the platform, a height given from outside (a dialog moving its
+// controls to a template's places) is that of field and open list together;
+// the window keeps the field's.
+LRESULT PlaceChanging(ComboData& d, WINDOWPOS* place) {
+  if (!(place->flags & SWP_NOSIZE)) {
+    d.droppedHeight = place->cy;
+    place->cy = FieldHeight(&d);
+  }
+  return 0;
+}
+
+LRESULT OnDestroy(ComboData& d) {
+  if (d.list) DestroyWindow(d.list);
+  d.list = nullptr;
+  return 0;
+}
+
+LRESULT SetFont(ComboData& d, HFONT font, bool redraw) {
+  d.font = font;
+  FitField(d.hwnd, &d);
+  if (redraw) InvalidateRect(d.hwnd, nullptr, TRUE);
+  return 0;
+}
+
+// Opens the list, or closes it (`choose`: taking the highlighted item).
+LRESULT Toggle(ComboData& d, bool choose) {
+  if (d.list)
+    CloseList(d.hwnd, &d, choose);
+  else
+    OpenList(d.hwnd, &d);
+  return 0;
+}
+
+LRESULT PointerDown(ComboData& d) {
+  if (GetFocus() != d.hwnd) SetFocus(d.hwnd);
+  return Toggle(d, false);
+}
+
+LRESULT KeyDown(ComboData& d, WPARAM vk) {
+  HWND window = d.hwnd;
+  switch (vk) {
+    case VK_UP:
+      Step(window, &d, -1);
+      break;
+    case VK_DOWN:
+      Step(window, &d, 1);
+      break;
+    case VK_RETURN:
+      if (d.list) CloseList(window, &d, true);
+      break;
+    case VK_ESCAPE:
+      if (d.list) CloseList(window, &d, false);
+      break;
+    case VK_F4:
+      Toggle(d, true);
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+LRESULT FocusChange(ComboData& d, bool focused) {
+  d.focused = focused;
+  if (!focused) CloseList(d.hwnd, &d, false);
+  InvalidateRect(d.hwnd, nullptr, TRUE);
+  Notify(d.hwnd, focused ? CBN_SETFOCUS : CBN_KILLFOCUS);
+  return 0;
+}
+
+bool Holds(const ComboData& d, int at) { return at >= 0 && at < static_cast<int>(d.items.size()); }
+
+LRESULT DeleteItem(ComboData& d, int at) {
+  if (!Holds(d, at)) return CB_ERR;
+  d.items.erase(d.items.begin() + at);
+  if (d.selected == at) Select(d.hwnd, &d, -1);
+  if (d.selected > at) --d.selected;
+  return static_cast<LRESULT>(d.items.size());
+}
+
+LRESULT Reset(ComboData& d) {
+  d.items.clear();
+  Select(d.hwnd, &d, -1);
+  return CB_OKAY;
+}
+
+LRESULT SetSelection(ComboData& d, int at) {
+  Select(d.hwnd, &d, Holds(d, at) ? at : -1);
+  return d.selected == at ? at : CB_ERR;
+}
+
+LRESULT SetItemData(ComboData& d, int at, LPARAM data) {
+  if (!Holds(d, at)) return CB_ERR;
+  d.items[at].data = data;
+  return CB_OKAY;
+}
+
+LRESULT FindExact(const ComboData& d, int after, LPCWSTR text) {
+  std::u16string want = TextOf(text);
+  int count = static_cast<int>(d.items.size());
+  for (int i = 0; i < count; ++i) {
+    int at = (after + 1 + i) % count;
+    if (FoldedCompare(d.items[at].text, want) == 0) return at;
+  }
+  return CB_ERR;
+}
+
+LRESULT ShowDropDown(ComboData& d, bool show) {
+  if (show)
+    OpenList(d.hwnd, &d);
+  else
+    CloseList(d.hwnd, &d, false);
+  return TRUE;
+}
+
+LRESULT DroppedRect(const ComboData& d, RECT* out) {
+  if (!out) return CB_ERR;
+  RECT r;
+  GetWindowRect(d.hwnd, &r);
+  r.bottom = r.top + d.droppedHeight;
+  *out = r;
+  return CB_OKAY;
+}
+
+LRESULT Dispatch(ComboData& d, UINT message, WPARAM wParam, LPARAM lParam) {
+  int at = static_cast<int>(wParam);
   switch (message) {
     case WM_CREATE:
-      // The scroll bars a template gives belong to the list, not to the field.
-      SetWindowLongW(window, GWL_STYLE, GetWindowLongW(window, GWL_STYLE) & ~(WS_VSCROLL | WS_HSCROLL));
-      d->droppedHeight = reinterpret_cast<CREATESTRUCTW*>(lParam)->cy;
-      FitField(window, d);
-      return 0;
-    case WM_WINDOWPOSCHANGING: {
-      // As on the platform, a height given from outside (a dialog moving its
-      // controls to a template's places) is that of field and open list
-      // together; the window keeps the field's.
-      auto* place = reinterpret_cast<WINDOWPOS*>(lParam);
-      if (!(place->flags & SWP_NOSIZE)) {
-        d->droppedHeight = place->cy;
-        place->cy = FieldHeight(d);
-      }
-      return 0;
-    }
+      return OnCreate(d, reinterpret_cast<const CREATESTRUCTW*>(lParam));
+    case WM_WINDOWPOSCHANGING:
+      return PlaceChanging(d, reinterpret_cast<WINDOWPOS*>(lParam));
     case WM_DESTROY:
-      if (d->list) DestroyWindow(d->list);
-      d->list = nullptr;
-      return 0;
+      return OnDestroy(d);
     case WM_SETFONT:
-      d->font = reinterpret_cast<HFONT>(wParam);
-      FitField(window, d);
-      if (lParam) InvalidateRect(window, nullptr, TRUE);
-      return 0;
+      return SetFont(d, reinterpret_cast<HFONT>(wParam), lParam != 0);
     case WM_LBUTTONDOWN:
-      if (GetFocus() != window) SetFocus(window);
-      if (d->list)
-        CloseList(window, d, false);
-      else
-        OpenList(window, d);
-      return 0;
+      return PointerDown(d);
     case WM_KEYDOWN:
-      switch (wParam) {
-        case VK_UP:
-          Step(window, d, -1);
-          return 0;
-        case VK_DOWN:
-          Step(window, d, 1);
-          return 0;
-        case VK_RETURN:
-          if (d->list) CloseList(window, d, true);
-          return 0;
-        case VK_ESCAPE:
-          if (d->list) CloseList(window, d, false);
-          return 0;
-        case VK_F4:
-          if (d->list)
-            CloseList(window, d, true);
-          else
-            OpenList(window, d);
-          return 0;
-        default:
-          return 0;
-      }
+      return KeyDown(d, wParam);
     case WM_GETDLGCODE:
       // While the list is open, Enter and Escape belong to it, not to the dialog.
-      return DLGC_WANTARROWS | (d->list ? DLGC_WANTALLKEYS : 0);
+      return DLGC_WANTARROWS | (d.list ? DLGC_WANTALLKEYS : 0);
     case WM_SETFOCUS:
-      d->focused = true;
-      InvalidateRect(window, nullptr, TRUE);
-      Notify(window, CBN_SETFOCUS);
-      return 0;
     case WM_KILLFOCUS:
-      d->focused = false;
-      CloseList(window, d, false);
-      InvalidateRect(window, nullptr, TRUE);
-      Notify(window, CBN_KILLFOCUS);
-      return 0;
+      return FocusChange(d, message == WM_SETFOCUS);
     case CB_ADDSTRING:
-      return Insert(d, window, -1, reinterpret_cast<LPCWSTR>(lParam));
+      return Insert(&d, d.hwnd, -1, reinterpret_cast<LPCWSTR>(lParam));
     case CB_INSERTSTRING:
-      return Insert(d, window, static_cast<int>(wParam) == -1 ? count : static_cast<int>(wParam),
-                    reinterpret_cast<LPCWSTR>(lParam));
-    case CB_DELETESTRING: {
-      int at = static_cast<int>(wParam);
-      if (at < 0 || at >= count) return CB_ERR;
-      d->items.erase(d->items.begin() + at);
-      if (d->selected == at) Select(window, d, -1);
-      if (d->selected > at) --d->selected;
-      return count - 1;
-    }
+      return Insert(&d, d.hwnd, at == -1 ? static_cast<int>(d.items.size()) : at, reinterpret_cast<LPCWSTR>(lParam));
+    case CB_DELETESTRING:
+      return DeleteItem(d, at);
     case CB_RESETCONTENT:
-      d->items.clear();
-      Select(window, d, -1);
-      return CB_OKAY;
+      return Reset(d);
     case CB_GETCOUNT:
-      return count;
+      return static_cast<LRESULT>(d.items.size());
     case CB_GETCURSEL:
-      return d->selected;
-    case CB_SETCURSEL: {
-      int at = static_cast<int>(wParam);
-      Select(window, d, at >= 0 && at < count ? at : -1);
-      return d->selected == at ? at : CB_ERR;
-    }
+      return d.selected;
+    case CB_SETCURSEL:
+      return SetSelection(d, at);
     case CB_GETLBTEXT:
-      return CopyItemText(d, static_cast<int>(wParam), reinterpret_cast<LPWSTR>(lParam));
-    case CB_GETLBTEXTLEN: {
-      int at = static_cast<int>(wParam);
-      return at >= 0 && at < count ? static_cast<LRESULT>(d->items[at].text.size()) : CB_ERR;
-    }
-    case CB_GETITEMDATA: {
-      int at = static_cast<int>(wParam);
-      return at >= 0 && at < count ? d->items[at].data : CB_ERR;
-    }
-    case CB_SETITEMDATA: {
-      int at = static_cast<int>(wParam);
-      if (at < 0 || at >= count) return CB_ERR;
-      d->items[at].data = lParam;
-      return CB_OKAY;
-    }
-    case CB_FINDSTRINGEXACT: {
-      std::u16string want = TextOf(reinterpret_cast<LPCWSTR>(lParam));
-      for (int i = 0; i < count; ++i) {
-        int at = (static_cast<int>(wParam) + 1 + i) % count;
-        if (FoldedCompare(d->items[at].text, want) == 0) return at;
-      }
-      return CB_ERR;
-    }
+      return CopyItemText(&d, at, reinterpret_cast<LPWSTR>(lParam));
+    case CB_GETLBTEXTLEN:
+      return Holds(d, at) ? static_cast<LRESULT>(d.items[at].text.size()) : CB_ERR;
+    case CB_GETITEMDATA:
+      return Holds(d, at) ? d.items[at].data : CB_ERR;
+    case CB_SETITEMDATA:
+      return SetItemData(d, at, lParam);
+    case CB_FINDSTRINGEXACT:
+      return FindExact(d, at, reinterpret_cast<LPCWSTR>(lParam));
     case CB_SHOWDROPDOWN:
-      if (wParam)
-        OpenList(window, d);
-      else
-        CloseList(window, d, false);
-      return TRUE;
+      return ShowDropDown(d, wParam != 0);
     case CB_GETDROPPEDSTATE:
-      return d->list ? TRUE : FALSE;
+      return d.list ? TRUE : FALSE;
     case CB_GETITEMHEIGHT:
-      return static_cast<int>(wParam) == -1 ? FieldHeight(d) : ItemHeight(d);
-    case CB_GETDROPPEDCONTROLRECT: {
-      if (!lParam) return CB_ERR;
-      RECT r;
-      GetWindowRect(window, &r);
-      r.bottom = r.top + d->droppedHeight;
-      *reinterpret_cast<RECT*>(lParam) = r;
-      return CB_OKAY;
-    }
+      return at == -1 ? FieldHeight(&d) : ItemHeight(&d);
+    case CB_GETDROPPEDCONTROLRECT:
+      return DroppedRect(d, reinterpret_cast<RECT*>(lParam));
     default:
-      return CommonControlMessage(kOwnMessages, record, message, wParam, lParam, PaintField);
+      return CommonControlMessage(kOwnMessages, d, message, wParam, lParam, PaintField);
   }
 }
 

@@ -171,6 +171,170 @@ void Paint(Header& h, HDC dc) {
   SelectObject(dc, oldFont);
 }
 
+// ---- The messages ------------------------------------------------------------------
+
+LRESULT StyleChanged(Header& h) {
+  h.style = static_cast<DWORD>(GetWindowLongW(h.hwnd, GWL_STYLE));
+  InvalidateRect(h.hwnd, nullptr, TRUE);
+  return 0;
+}
+
+LRESULT SetFont(Header& h, HFONT font, bool redraw) {
+  h.font = font;
+  if (redraw) InvalidateRect(h.hwnd, nullptr, TRUE);
+  return 0;
+}
+
+LRESULT PaintMessage(Header& h) {
+  PAINTSTRUCT ps{};
+  HDC dc = BeginPaint(h.hwnd, &ps);
+  if (dc) Paint(h, dc);
+  EndPaint(h.hwnd, &ps);
+  return 0;
+}
+
+POINT PointOf(LPARAM lParam) { return POINT{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))}; }
+
+bool Inside(const RECT& r, POINT pt) { return pt.x >= r.left && pt.x < r.right && pt.y >= r.top && pt.y < r.bottom; }
+
+// A tap on a divider starts a drag of the column's width (unless the parent
+// refuses it); one on an item of a button header presses it.
+LRESULT PointerDown(Header& h, LPARAM at) {
+  HWND hwnd = h.hwnd;
+  HDHITTESTINFO info{};
+  info.pt = PointOf(at);
+  HitTest(h, &info);
+  if (info.flags == HHT_ONDIVIDER) {
+    NMHEADERW nm{};
+    nm.iItem = info.iItem;
+    if (NotifyParent(h, &nm, HDN_BEGINTRACKW)) return 0;
+    if (!IsWindow(hwnd)) return 0;
+    h.tracking = info.iItem;
+    h.trackOffset = info.pt.x - ItemRect(h, info.iItem).right;
+    SetCapture(hwnd);
+  } else if (info.flags == HHT_ONHEADER && (h.style & HDS_BUTTONS)) {
+    h.pressed = info.iItem;
+    h.pressedIn = true;
+    SetCapture(hwnd);
+    InvalidateRect(hwnd, nullptr, TRUE);
+  }
+  return 0;
+}
+
+LRESULT PointerMove(Header& h, LPARAM at) {
+  POINT pt = PointOf(at);
+  if (Valid(h, h.tracking)) {
+    RECT r = ItemRect(h, h.tracking);
+    SetWidthByDrag(h, h.tracking, pt.x - h.trackOffset - r.left);
+  } else if (Valid(h, h.pressed)) {
+    bool in = Inside(ItemRect(h, h.pressed), pt);
+    if (in != h.pressedIn) {
+      h.pressedIn = in;
+      InvalidateRect(h.hwnd, nullptr, TRUE);
+    }
+  }
+  return 0;
+}
+
+// The end of a width drag (HDN_ENDTRACKW), or of a press: a click when the
+// pointer comes up over the pressed item.
+LRESULT PointerUp(Header& h, LPARAM at) {
+  HWND hwnd = h.hwnd;
+  POINT pt = PointOf(at);
+  if (Valid(h, h.tracking)) {
+    int index = h.tracking;
+    SetWidthByDrag(h, index, pt.x - h.trackOffset - ItemRect(h, index).left);
+    h.tracking = -1;
+    ReleaseCapture();
+    NMHEADERW nm{};
+    nm.iItem = index;
+    if (IsWindow(hwnd)) NotifyParent(h, &nm, HDN_ENDTRACKW);
+    return 0;
+  }
+  int pressed = h.pressed;
+  bool in = Valid(h, pressed) && Inside(ItemRect(h, pressed), pt);
+  h.pressed = -1;
+  h.pressedIn = false;
+  if (GetCapture() == hwnd) ReleaseCapture();
+  if (pressed >= 0) InvalidateRect(hwnd, nullptr, TRUE);
+  if (in) {
+    NMHEADERW nm{};
+    nm.iItem = pressed;
+    nm.iButton = 0;
+    NotifyParent(h, &nm, HDN_ITEMCLICKW);
+  }
+  return 0;
+}
+
+LRESULT CaptureChanged(Header& h, HWND taker) {
+  if (taker != h.hwnd) {
+    h.tracking = -1;
+    if (h.pressed >= 0) InvalidateRect(h.hwnd, nullptr, TRUE);
+    h.pressed = -1;
+    h.pressedIn = false;
+  }
+  return 0;
+}
+
+LRESULT InsertItem(Header& h, int at, const HDITEMW* in) {
+  if (!in) return -1;
+  int index = std::clamp(at, 0, static_cast<int>(h.items.size()));
+  HeaderItem item;
+  item.order = index;
+  FromItem(*in, &item);
+  h.items.insert(h.items.begin() + index, std::move(item));
+  InvalidateRect(h.hwnd, nullptr, TRUE);
+  return index;
+}
+
+LRESULT DeleteItem(Header& h, int index) {
+  if (!Valid(h, index)) return FALSE;
+  h.items.erase(h.items.begin() + index);
+  InvalidateRect(h.hwnd, nullptr, TRUE);
+  return TRUE;
+}
+
+LRESULT GetItem(const Header& h, int index, HDITEMW* out) {
+  if (!out || !Valid(h, index)) return FALSE;
+  ToItem(h.items[static_cast<size_t>(index)], out);
+  return TRUE;
+}
+
+// HDM_LAYOUT: the header takes the top of the rectangle, as high as its font
+// needs (nothing when hidden).
+LRESULT Layout(const Header& h, HDLAYOUT* layout) {
+  if (!layout || !layout->prc || !layout->pwpos) return FALSE;
+  int height = (h.style & HDS_HIDDEN) ? 0 : HeaderHeightFor(FontCellHeight(h.font));
+  WINDOWPOS* pos = layout->pwpos;
+  pos->hwnd = h.hwnd;
+  pos->hwndInsertAfter = nullptr;
+  pos->x = layout->prc->left;
+  pos->y = layout->prc->top;
+  pos->cx = layout->prc->right - layout->prc->left;
+  pos->cy = height;
+  pos->flags = SWP_NOZORDER;
+  layout->prc->top += height;
+  return TRUE;
+}
+
+LRESULT HitTestMessage(const Header& h, HDHITTESTINFO* info) {
+  if (!info) return -1;
+  HitTest(h, info);
+  return info->iItem;
+}
+
+LRESULT GetItemRect(const Header& h, int index, RECT* r) {
+  if (!r || !Valid(h, index)) return FALSE;
+  *r = ItemRect(h, index);
+  return TRUE;
+}
+
+LRESULT SetImageList(Header& h, HIMAGELIST images) {
+  HIMAGELIST old = h.images;
+  h.images = images;
+  return reinterpret_cast<LRESULT>(old);
+}
+
 LRESULT Dispatch(Header& h, UINT message, WPARAM wParam, LPARAM lParam) {
   HWND hwnd = h.hwnd;
   switch (message) {
@@ -184,163 +348,45 @@ LRESULT Dispatch(Header& h, UINT message, WPARAM wParam, LPARAM lParam) {
       DropRecord(hwnd);
       return DefWindowProcW(hwnd, message, wParam, lParam);
     case WM_STYLECHANGED:
-      h.style = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE));
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return 0;
+      return StyleChanged(h);
     case WM_SETFONT:
-      h.font = reinterpret_cast<HFONT>(wParam);
-      if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);
-      return 0;
+      return SetFont(h, reinterpret_cast<HFONT>(wParam), LOWORD(lParam) != 0);
     case WM_GETFONT:
       return reinterpret_cast<LRESULT>(h.font);
     case WM_ERASEBKGND:
       return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT ps{};
-      HDC dc = BeginPaint(hwnd, &ps);
-      if (dc) Paint(h, dc);
-      EndPaint(hwnd, &ps);
-      return 0;
-    }
+    case WM_PAINT:
+      return PaintMessage(h);
     case WM_PRINTCLIENT:
       Paint(h, reinterpret_cast<HDC>(wParam));
       return 0;
-    case WM_LBUTTONDOWN: {
-      HDHITTESTINFO info{};
-      info.pt = POINT{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
-      HitTest(h, &info);
-      if (info.flags == HHT_ONDIVIDER) {
-        NMHEADERW nm{};
-        nm.iItem = info.iItem;
-        if (NotifyParent(h, &nm, HDN_BEGINTRACKW)) return 0;
-        if (!IsWindow(hwnd)) return 0;
-        h.tracking = info.iItem;
-        h.trackOffset = info.pt.x - ItemRect(h, info.iItem).right;
-        SetCapture(hwnd);
-      } else if (info.flags == HHT_ONHEADER && (h.style & HDS_BUTTONS)) {
-        h.pressed = info.iItem;
-        h.pressedIn = true;
-        SetCapture(hwnd);
-        InvalidateRect(hwnd, nullptr, TRUE);
-      }
-      return 0;
-    }
-    case WM_MOUSEMOVE: {
-      POINT pt{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
-      if (Valid(h, h.tracking)) {
-        RECT r = ItemRect(h, h.tracking);
-        SetWidthByDrag(h, h.tracking, pt.x - h.trackOffset - r.left);
-      } else if (Valid(h, h.pressed)) {
-        RECT r = ItemRect(h, h.pressed);
-        bool in = pt.x >= r.left && pt.x < r.right && pt.y >= r.top && pt.y < r.bottom;
-        if (in != h.pressedIn) {
-          h.pressedIn = in;
-          InvalidateRect(hwnd, nullptr, TRUE);
-        }
-      }
-      return 0;
-    }
-    case WM_LBUTTONUP: {
-      POINT pt{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
-      if (Valid(h, h.tracking)) {
-        int index = h.tracking;
-        SetWidthByDrag(h, index, pt.x - h.trackOffset - ItemRect(h, index).left);
-        h.tracking = -1;
-        ReleaseCapture();
-        NMHEADERW nm{};
-        nm.iItem = index;
-        if (IsWindow(hwnd)) NotifyParent(h, &nm, HDN_ENDTRACKW);
-        return 0;
-      }
-      int pressed = h.pressed;
-      bool in = false;
-      if (Valid(h, pressed)) {
-        RECT r = ItemRect(h, pressed);
-        in = pt.x >= r.left && pt.x < r.right && pt.y >= r.top && pt.y < r.bottom;
-      }
-      h.pressed = -1;
-      h.pressedIn = false;
-      if (GetCapture() == hwnd) ReleaseCapture();
-      if (pressed >= 0) InvalidateRect(hwnd, nullptr, TRUE);
-      if (in) {
-        NMHEADERW nm{};
-        nm.iItem = pressed;
-        nm.iButton = 0;
-        NotifyParent(h, &nm, HDN_ITEMCLICKW);
-      }
-      return 0;
-    }
+    case WM_LBUTTONDOWN:
+      return PointerDown(h, lParam);
+    case WM_MOUSEMOVE:
+      return PointerMove(h, lParam);
+    case WM_LBUTTONUP:
+      return PointerUp(h, lParam);
     case WM_CAPTURECHANGED:
-      if (reinterpret_cast<HWND>(lParam) != hwnd) {
-        h.tracking = -1;
-        if (h.pressed >= 0) InvalidateRect(hwnd, nullptr, TRUE);
-        h.pressed = -1;
-        h.pressedIn = false;
-      }
-      return 0;
+      return CaptureChanged(h, reinterpret_cast<HWND>(lParam));
 
     case HDM_GETITEMCOUNT:
       return static_cast<LRESULT>(h.items.size());
-    case HDM_INSERTITEMW: {
-      auto* in = reinterpret_cast<const HDITEMW*>(lParam);
-      if (!in) return -1;
-      int index = std::clamp(static_cast<int>(wParam), 0, static_cast<int>(h.items.size()));
-      HeaderItem item;
-      item.order = index;
-      FromItem(*in, &item);
-      h.items.insert(h.items.begin() + index, std::move(item));
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return index;
-    }
-    case HDM_DELETEITEM: {
-      int index = static_cast<int>(wParam);
-      if (!Valid(h, index)) return FALSE;
-      h.items.erase(h.items.begin() + index);
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return TRUE;
-    }
-    case HDM_GETITEMW: {
-      auto* out = reinterpret_cast<HDITEMW*>(lParam);
-      int index = static_cast<int>(wParam);
-      if (!out || !Valid(h, index)) return FALSE;
-      ToItem(h.items[static_cast<size_t>(index)], out);
-      return TRUE;
-    }
+    case HDM_INSERTITEMW:
+      return InsertItem(h, static_cast<int>(wParam), reinterpret_cast<const HDITEMW*>(lParam));
+    case HDM_DELETEITEM:
+      return DeleteItem(h, static_cast<int>(wParam));
+    case HDM_GETITEMW:
+      return GetItem(h, static_cast<int>(wParam), reinterpret_cast<HDITEMW*>(lParam));
     case HDM_SETITEMW:
       return SetItem(h, static_cast<int>(wParam), reinterpret_cast<const HDITEMW*>(lParam));
-    case HDM_LAYOUT: {
-      auto* layout = reinterpret_cast<HDLAYOUT*>(lParam);
-      if (!layout || !layout->prc || !layout->pwpos) return FALSE;
-      int height = (h.style & HDS_HIDDEN) ? 0 : HeaderHeightFor(FontCellHeight(h.font));
-      WINDOWPOS* pos = layout->pwpos;
-      pos->hwnd = hwnd;
-      pos->hwndInsertAfter = nullptr;
-      pos->x = layout->prc->left;
-      pos->y = layout->prc->top;
-      pos->cx = layout->prc->right - layout->prc->left;
-      pos->cy = height;
-      pos->flags = SWP_NOZORDER;
-      layout->prc->top += height;
-      return TRUE;
-    }
-    case HDM_HITTEST: {
-      auto* info = reinterpret_cast<HDHITTESTINFO*>(lParam);
-      if (!info) return -1;
-      HitTest(h, info);
-      return info->iItem;
-    }
-    case HDM_GETITEMRECT: {
-      auto* r = reinterpret_cast<RECT*>(lParam);
-      int index = static_cast<int>(wParam);
-      if (!r || !Valid(h, index)) return FALSE;
-      *r = ItemRect(h, index);
-      return TRUE;
-    }
-    case HDM_SETIMAGELIST: {
-      HIMAGELIST old = h.images;
-      h.images = reinterpret_cast<HIMAGELIST>(lParam);
-      return reinterpret_cast<LRESULT>(old);
-    }
+    case HDM_LAYOUT:
+      return Layout(h, reinterpret_cast<HDLAYOUT*>(lParam));
+    case HDM_HITTEST:
+      return HitTestMessage(h, reinterpret_cast<HDHITTESTINFO*>(lParam));
+    case HDM_GETITEMRECT:
+      return GetItemRect(h, static_cast<int>(wParam), reinterpret_cast<RECT*>(lParam));
+    case HDM_SETIMAGELIST:
+      return SetImageList(h, reinterpret_cast<HIMAGELIST>(lParam));
     case HDM_GETIMAGELIST:
       return reinterpret_cast<LRESULT>(h.images);
     case HDM_ORDERTOINDEX:

@@ -154,96 +154,141 @@ void Paint(TabData& d) {
   EndPaint(window, &ps);
 }
 
+// ---- The messages ------------------------------------------------------------------
+
+bool Holds(const TabData& d, int i) { return i >= 0 && i < static_cast<int>(d.items.size()); }
+
+LRESULT Redrawn(const TabData& d, LRESULT result) {
+  InvalidateRect(d.hwnd, nullptr, TRUE);
+  return result;
+}
+
+LRESULT InsertItem(TabData& d, int at, const TCITEMW* in) {
+  if (!in || at < 0) return -1;
+  at = std::min(at, static_cast<int>(d.items.size()));
+  TabItem item;
+  WriteItem(item, in);
+  d.items.insert(d.items.begin() + at, item);
+  if (d.current >= at) ++d.current;
+  if (d.current < 0) d.current = 0;  // the first tab is selected as it comes
+  return Redrawn(d, at);
+}
+
+LRESULT GetItem(const TabData& d, int i, TCITEMW* item) {
+  if (!item || !Holds(d, i)) return FALSE;
+  ReadItem(d.items[static_cast<size_t>(i)], item);
+  return TRUE;
+}
+
+LRESULT SetItem(TabData& d, int i, const TCITEMW* item) {
+  if (!item || !Holds(d, i)) return FALSE;
+  WriteItem(d.items[static_cast<size_t>(i)], item);
+  return Redrawn(d, TRUE);
+}
+
+LRESULT DeleteItem(TabData& d, int i) {
+  if (!Holds(d, i)) return FALSE;
+  d.items.erase(d.items.begin() + i);
+  if (d.current == i) {
+    d.current = -1;
+  } else if (d.current > i) {
+    --d.current;
+  }
+  return Redrawn(d, TRUE);
+}
+
+LRESULT DeleteAll(TabData& d) {
+  d.items.clear();
+  d.current = d.focusItem = -1;
+  return Redrawn(d, TRUE);
+}
+
+LRESULT SetSelection(TabData& d, int i) {
+  if (!Holds(d, i)) return -1;
+  int old = d.current;
+  d.current = d.focusItem = i;
+  return Redrawn(d, old);
+}
+
+LRESULT GetItemRect(const TabData& d, int i, RECT* r) {
+  if (!r || !Holds(d, i)) return FALSE;
+  *r = Rects(d)[static_cast<size_t>(i)];
+  return TRUE;
+}
+
+LRESULT HitTest(const TabData& d, TCHITTESTINFO* info) {
+  if (!info) return -1;
+  int i = HitTab(Rects(d), info->pt);
+  info->flags = i < 0 ? TCHT_NOWHERE : TCHT_ONITEM;
+  return i;
+}
+
+LRESULT AdjustRect(const TabData& d, bool larger, RECT* r) {
+  if (r) *r = AdjustTabRect(Metrics(d), *r, larger);
+  return 0;
+}
+
+LRESULT SetImageList(TabData& d, HIMAGELIST images) {
+  HIMAGELIST old = d.images;
+  d.images = images;
+  return reinterpret_cast<LRESULT>(old);
+}
+
+LRESULT PointerDown(TabData& d, LPARAM at) {
+  POINT p{static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
+  int i = HitTab(Rects(d), p);
+  if (i >= 0 && !(GetWindowLongW(d.hwnd, GWL_STYLE) & TCS_FOCUSNEVER)) SetFocus(d.hwnd);
+  Choose(d, i);
+  return 0;
+}
+
+LRESULT KeyDown(TabData& d, WPARAM vk) {
+  if (vk == VK_LEFT) Choose(d, d.current - 1);
+  if (vk == VK_RIGHT) Choose(d, d.current + 1);
+  return 0;
+}
+
+LRESULT FocusChange(TabData& d, bool focused) {
+  d.focused = focused;
+  return Redrawn(d, 0);
+}
+
 LRESULT Dispatch(TabData& d, UINT message, WPARAM wParam, LPARAM lParam) {
-  HWND window = d.hwnd;
-  int count = static_cast<int>(d.items.size());
+  int i = static_cast<int>(wParam);
   switch (message) {
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS;
     case TCM_GETITEMCOUNT:
-      return count;
-    case TCM_INSERTITEMW: {
-      const TCITEMW* in = reinterpret_cast<const TCITEMW*>(lParam);
-      int at = static_cast<int>(wParam);
-      if (!in || at < 0) return -1;
-      at = std::min(at, count);
-      TabItem item;
-      WriteItem(item, in);
-      d.items.insert(d.items.begin() + at, item);
-      if (d.current >= at) ++d.current;
-      if (d.current < 0) d.current = 0;  // the first tab is selected as it comes
-      InvalidateRect(window, nullptr, TRUE);
-      return at;
-    }
+      return static_cast<LRESULT>(d.items.size());
+    case TCM_INSERTITEMW:
+      return InsertItem(d, i, reinterpret_cast<const TCITEMW*>(lParam));
     case TCM_GETITEMW:
-    case TCM_SETITEMW: {
-      int i = static_cast<int>(wParam);
-      TCITEMW* item = reinterpret_cast<TCITEMW*>(lParam);
-      if (!item || i < 0 || i >= count) return FALSE;
-      if (message == TCM_GETITEMW) {
-        ReadItem(d.items[static_cast<size_t>(i)], item);
-      } else {
-        WriteItem(d.items[static_cast<size_t>(i)], item);
-        InvalidateRect(window, nullptr, TRUE);
-      }
-      return TRUE;
-    }
-    case TCM_DELETEITEM: {
-      int i = static_cast<int>(wParam);
-      if (i < 0 || i >= count) return FALSE;
-      d.items.erase(d.items.begin() + i);
-      if (d.current == i) {
-        d.current = -1;
-      } else if (d.current > i) {
-        --d.current;
-      }
-      InvalidateRect(window, nullptr, TRUE);
-      return TRUE;
-    }
+      return GetItem(d, i, reinterpret_cast<TCITEMW*>(lParam));
+    case TCM_SETITEMW:
+      return SetItem(d, i, reinterpret_cast<const TCITEMW*>(lParam));
+    case TCM_DELETEITEM:
+      return DeleteItem(d, i);
     case TCM_DELETEALLITEMS:
-      d.items.clear();
-      d.current = d.focusItem = -1;
-      InvalidateRect(window, nullptr, TRUE);
-      return TRUE;
+      return DeleteAll(d);
     case TCM_GETCURSEL:
       return d.current;
-    case TCM_SETCURSEL: {
-      int i = static_cast<int>(wParam);
-      if (i < 0 || i >= count) return -1;
-      int old = d.current;
-      d.current = d.focusItem = i;
-      InvalidateRect(window, nullptr, TRUE);
-      return old;
-    }
+    case TCM_SETCURSEL:
+      return SetSelection(d, i);
     case TCM_GETCURFOCUS:
       return d.focusItem >= 0 ? d.focusItem : d.current;
     case TCM_SETCURFOCUS:
-      Choose(d, static_cast<int>(wParam));
+      Choose(d, i);
       return 0;
-    case TCM_GETITEMRECT: {
-      int i = static_cast<int>(wParam);
-      RECT* r = reinterpret_cast<RECT*>(lParam);
-      if (!r || i < 0 || i >= count) return FALSE;
-      *r = Rects(d)[static_cast<size_t>(i)];
-      return TRUE;
-    }
-    case TCM_HITTEST: {
-      TCHITTESTINFO* info = reinterpret_cast<TCHITTESTINFO*>(lParam);
-      if (!info) return -1;
-      int i = HitTab(Rects(d), info->pt);
-      info->flags = i < 0 ? TCHT_NOWHERE : TCHT_ONITEM;
-      return i;
-    }
+    case TCM_GETITEMRECT:
+      return GetItemRect(d, i, reinterpret_cast<RECT*>(lParam));
+    case TCM_HITTEST:
+      return HitTest(d, reinterpret_cast<TCHITTESTINFO*>(lParam));
     case TCM_ADJUSTRECT:
-      if (RECT* r = reinterpret_cast<RECT*>(lParam)) *r = AdjustTabRect(Metrics(d), *r, wParam != 0);
-      return 0;
+      return AdjustRect(d, wParam != 0, reinterpret_cast<RECT*>(lParam));
     case TCM_GETROWCOUNT:
       return 1;
-    case TCM_SETIMAGELIST: {
-      HIMAGELIST old = d.images;
-      d.images = reinterpret_cast<HIMAGELIST>(lParam);
-      return reinterpret_cast<LRESULT>(old);
-    }
+    case TCM_SETIMAGELIST:
+      return SetImageList(d, reinterpret_cast<HIMAGELIST>(lParam));
     case TCM_GETIMAGELIST:
       return reinterpret_cast<LRESULT>(d.images);
     // Tabs are sized to their texts; a fixed size or padding is accepted and
@@ -253,25 +298,15 @@ LRESULT Dispatch(TabData& d, UINT message, WPARAM wParam, LPARAM lParam) {
     case TCM_SETITEMEXTRA:
       return 0;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-      POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-      int i = HitTab(Rects(d), p);
-      if (i >= 0 && !(GetWindowLongW(window, GWL_STYLE) & TCS_FOCUSNEVER)) SetFocus(window);
-      Choose(d, i);
-      return 0;
-    }
+    case WM_LBUTTONDBLCLK:
+      return PointerDown(d, lParam);
     case WM_KEYDOWN:
-      if (wParam == VK_LEFT) Choose(d, d.current - 1);
-      if (wParam == VK_RIGHT) Choose(d, d.current + 1);
-      return 0;
+      return KeyDown(d, wParam);
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-      d.focused = message == WM_SETFOCUS;
-      InvalidateRect(window, nullptr, TRUE);
-      return 0;
+      return FocusChange(d, message == WM_SETFOCUS);
     case WM_STYLECHANGED:
-      InvalidateRect(window, nullptr, TRUE);
-      return 0;
+      return Redrawn(d, 0);
     default:
       return CommonControlMessage(kOwnMessages, d, message, wParam, lParam, Paint);
   }

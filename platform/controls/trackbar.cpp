@@ -88,8 +88,141 @@ void Paint(TrackbarData& d) {
 
 POINT PointOf(LPARAM lParam) { return POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))}; }
 
-LRESULT Dispatch(TrackbarData& d, UINT message, WPARAM wParam, LPARAM lParam) {
+// ---- The messages ------------------------------------------------------------------
+
+// TBM_SETRANGE, TBM_SETRANGEMIN and TBM_SETRANGEMAX: the page follows the range.
+LRESULT SetRange(TrackbarData& d, UINT message, bool redraw, LPARAM lParam) {
+  if (message == TBM_SETRANGE) {
+    d.range = TrackRange{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+  } else if (message == TBM_SETRANGEMIN) {
+    d.range.min = static_cast<int>(lParam);
+  } else {
+    d.range.max = static_cast<int>(lParam);
+  }
+  d.page = DefaultPageSize(d.range);
+  d.pos = ClampToTrack(d.range, d.pos);
+  if (redraw) InvalidateRect(d.hwnd, nullptr, TRUE);
+  return 0;
+}
+
+// Sets a size and answers the one it had.
+LRESULT Exchange(int* size, LPARAM value) {
+  int old = *size;
+  *size = static_cast<int>(value);
+  return old;
+}
+
+LRESULT GiveRect(LPARAM out, const RECT& r) {
+  if (RECT* to = reinterpret_cast<RECT*>(out)) *to = r;
+  return 0;
+}
+
+// A tap takes the thumb, or pages towards the tapped side of the channel.
+LRESULT PointerDown(TrackbarData& d, LPARAM at) {
   HWND window = d.hwnd;
+  SetFocus(window);
+  TrackMetrics m = Metrics(window);
+  POINT p = PointOf(at);
+  switch (HitTrack(m, d.range, d.pos, p)) {
+    case TrackHit::Thumb: {
+      RECT t = ThumbRect(m, d.range, d.pos);
+      d.grab = m.vertical ? p.y - (t.top + t.bottom) / 2 : p.x - (t.left + t.right) / 2;
+      d.dragging = true;
+      SetCapture(window);
+      InvalidateRect(window, nullptr, TRUE);
+      break;
+    }
+    case TrackHit::Before:
+      Step(d, -d.page, TB_PAGEUP);
+      Tell(d, TB_ENDTRACK);
+      break;
+    case TrackHit::After:
+      Step(d, d.page, TB_PAGEDOWN);
+      Tell(d, TB_ENDTRACK);
+      break;
+    case TrackHit::Outside:
+      break;
+  }
+  return 0;
+}
+
+LRESULT PointerMove(TrackbarData& d, LPARAM at) {
+  if (!d.dragging) return 0;
+  TrackMetrics m = Metrics(d.hwnd);
+  POINT p = PointOf(at);
+  int pos = PositionAt(m, d.range, (m.vertical ? p.y : p.x) - d.grab);
+  if (pos != d.pos) {
+    MoveTo(d, pos, true);
+    Tell(d, TB_THUMBTRACK);
+  }
+  return 0;
+}
+
+LRESULT PointerUp(TrackbarData& d) {
+  if (!d.dragging) return 0;
+  d.dragging = false;
+  ReleaseCapture();
+  InvalidateRect(d.hwnd, nullptr, TRUE);
+  Tell(d, TB_THUMBPOSITION);
+  Tell(d, TB_ENDTRACK);
+  return 0;
+}
+
+LRESULT CaptureLost(TrackbarData& d) {
+  if (d.dragging) {
+    d.dragging = false;
+    InvalidateRect(d.hwnd, nullptr, TRUE);
+  }
+  return 0;
+}
+
+bool IsMoveKey(WPARAM vk) {
+  return vk == VK_UP || vk == VK_DOWN || vk == VK_LEFT || vk == VK_RIGHT || vk == VK_PRIOR || vk == VK_NEXT ||
+         vk == VK_HOME || vk == VK_END;
+}
+
+LRESULT KeyDown(TrackbarData& d, WPARAM vk) {
+  switch (vk) {
+    case VK_UP:
+    case VK_LEFT:
+      Step(d, -d.line, TB_LINEUP);
+      break;
+    case VK_DOWN:
+    case VK_RIGHT:
+      Step(d, d.line, TB_LINEDOWN);
+      break;
+    case VK_PRIOR:
+      Step(d, -d.page, TB_PAGEUP);
+      break;
+    case VK_NEXT:
+      Step(d, d.page, TB_PAGEDOWN);
+      break;
+    case VK_HOME:
+      MoveTo(d, std::min(d.range.min, d.range.max), true);
+      Tell(d, TB_TOP);
+      break;
+    case VK_END:
+      MoveTo(d, std::max(d.range.min, d.range.max), true);
+      Tell(d, TB_BOTTOM);
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+LRESULT KeyUp(TrackbarData& d, WPARAM vk) {
+  if (IsMoveKey(vk)) Tell(d, TB_ENDTRACK);
+  return 0;
+}
+
+LRESULT FocusChange(TrackbarData& d, bool focused) {
+  d.focused = focused;
+  InvalidateRect(d.hwnd, nullptr, TRUE);
+  return 0;
+}
+
+LRESULT Dispatch(TrackbarData& d, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS;
@@ -104,33 +237,16 @@ LRESULT Dispatch(TrackbarData& d, UINT message, WPARAM wParam, LPARAM lParam) {
       return d.range.max;
     case TBM_SETRANGE:
     case TBM_SETRANGEMIN:
-    case TBM_SETRANGEMAX: {
-      if (message == TBM_SETRANGE) {
-        d.range = TrackRange{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-      } else if (message == TBM_SETRANGEMIN) {
-        d.range.min = static_cast<int>(lParam);
-      } else {
-        d.range.max = static_cast<int>(lParam);
-      }
-      d.page = DefaultPageSize(d.range);
-      d.pos = ClampToTrack(d.range, d.pos);
-      if (wParam) InvalidateRect(window, nullptr, TRUE);
-      return 0;
-    }
+    case TBM_SETRANGEMAX:
+      return SetRange(d, message, wParam != 0, lParam);
     case TBM_GETPAGESIZE:
       return d.page;
-    case TBM_SETPAGESIZE: {
-      int old = d.page;
-      d.page = static_cast<int>(lParam);
-      return old;
-    }
+    case TBM_SETPAGESIZE:
+      return Exchange(&d.page, lParam);
     case TBM_GETLINESIZE:
       return d.line;
-    case TBM_SETLINESIZE: {
-      int old = d.line;
-      d.line = static_cast<int>(lParam);
-      return old;
-    }
+    case TBM_SETLINESIZE:
+      return Exchange(&d.line, lParam);
     // A trackbar without ticks keeps no tick marks; the tick messages are
     // accepted and change nothing on the screen.
     case TBM_SETTICFREQ:
@@ -139,102 +255,27 @@ LRESULT Dispatch(TrackbarData& d, UINT message, WPARAM wParam, LPARAM lParam) {
     case TBM_GETNUMTICS:
       return 2;  // the two ends
     case TBM_GETTHUMBRECT:
-      if (RECT* r = reinterpret_cast<RECT*>(lParam)) *r = ThumbRect(Metrics(window), d.range, d.pos);
-      return 0;
+      return GiveRect(lParam, ThumbRect(Metrics(d.hwnd), d.range, d.pos));
     case TBM_GETCHANNELRECT:
-      if (RECT* r = reinterpret_cast<RECT*>(lParam)) *r = ChannelRect(Metrics(window));
-      return 0;
+      return GiveRect(lParam, ChannelRect(Metrics(d.hwnd)));
     case TBM_GETTHUMBLENGTH:
-      return Metrics(window).thumbLength;
+      return Metrics(d.hwnd).thumbLength;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-      SetFocus(window);
-      TrackMetrics m = Metrics(window);
-      POINT p = PointOf(lParam);
-      switch (HitTrack(m, d.range, d.pos, p)) {
-        case TrackHit::Thumb: {
-          RECT t = ThumbRect(m, d.range, d.pos);
-          d.grab = m.vertical ? p.y - (t.top + t.bottom) / 2 : p.x - (t.left + t.right) / 2;
-          d.dragging = true;
-          SetCapture(window);
-          InvalidateRect(window, nullptr, TRUE);
-          break;
-        }
-        case TrackHit::Before:
-          Step(d, -d.page, TB_PAGEUP);
-          Tell(d, TB_ENDTRACK);
-          break;
-        case TrackHit::After:
-          Step(d, d.page, TB_PAGEDOWN);
-          Tell(d, TB_ENDTRACK);
-          break;
-        case TrackHit::Outside:
-          break;
-      }
-      return 0;
-    }
-    case WM_MOUSEMOVE: {
-      if (!d.dragging) return 0;
-      TrackMetrics m = Metrics(window);
-      POINT p = PointOf(lParam);
-      int pos = PositionAt(m, d.range, (m.vertical ? p.y : p.x) - d.grab);
-      if (pos != d.pos) {
-        MoveTo(d, pos, true);
-        Tell(d, TB_THUMBTRACK);
-      }
-      return 0;
-    }
+    case WM_LBUTTONDBLCLK:
+      return PointerDown(d, lParam);
+    case WM_MOUSEMOVE:
+      return PointerMove(d, lParam);
     case WM_LBUTTONUP:
-      if (!d.dragging) return 0;
-      d.dragging = false;
-      ReleaseCapture();
-      InvalidateRect(window, nullptr, TRUE);
-      Tell(d, TB_THUMBPOSITION);
-      Tell(d, TB_ENDTRACK);
-      return 0;
+      return PointerUp(d);
     case WM_CAPTURECHANGED:
-      if (d.dragging) {
-        d.dragging = false;
-        InvalidateRect(window, nullptr, TRUE);
-      }
-      return 0;
+      return CaptureLost(d);
     case WM_KEYDOWN:
-      switch (wParam) {
-        case VK_UP:
-        case VK_LEFT:
-          Step(d, -d.line, TB_LINEUP);
-          return 0;
-        case VK_DOWN:
-        case VK_RIGHT:
-          Step(d, d.line, TB_LINEDOWN);
-          return 0;
-        case VK_PRIOR:
-          Step(d, -d.page, TB_PAGEUP);
-          return 0;
-        case VK_NEXT:
-          Step(d, d.page, TB_PAGEDOWN);
-          return 0;
-        case VK_HOME:
-          MoveTo(d, std::min(d.range.min, d.range.max), true);
-          Tell(d, TB_TOP);
-          return 0;
-        case VK_END:
-          MoveTo(d, std::max(d.range.min, d.range.max), true);
-          Tell(d, TB_BOTTOM);
-          return 0;
-        default:
-          return 0;
-      }
+      return KeyDown(d, wParam);
     case WM_KEYUP:
-      if (wParam == VK_UP || wParam == VK_DOWN || wParam == VK_LEFT || wParam == VK_RIGHT || wParam == VK_PRIOR ||
-          wParam == VK_NEXT || wParam == VK_HOME || wParam == VK_END)
-        Tell(d, TB_ENDTRACK);
-      return 0;
+      return KeyUp(d, wParam);
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-      d.focused = message == WM_SETFOCUS;
-      InvalidateRect(window, nullptr, TRUE);
-      return 0;
+      return FocusChange(d, message == WM_SETFOCUS);
     default:
       return CommonControlMessage(kOwnMessages, d, message, wParam, lParam, Paint);
   }
