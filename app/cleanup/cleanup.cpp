@@ -9,6 +9,7 @@
 #include "tasks/tasks.h"
 
 #include <shellapi.h>
+#include <string.h>
 
 static float AvailablePhysicalMemory(void) {
   MEMORYSTATUS status;

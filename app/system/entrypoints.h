@@ -14,12 +14,13 @@ typedef UINT (*HeapCompactFn)(HANDLE heap, DWORD flags);
 typedef void (*ForcePageoutFn)(void);
 
 extern SetProcPermissionsFn SetProcPermissions;
-extern HeapCompactFn HeapCompact;
+extern HeapCompactFn HeapCompactProc;
 // Looked up by start-up itself, which stores it here.
 extern ForcePageoutFn ForcePageout;
 
 // Loads "coredll.dll" and stores the addresses of "SetProcPermissions" and
-// "HeapCompact" (null where the look-up fails), then frees the library.
+// "HeapCompact" (into HeapCompactProc; null where the look-up fails), then
+// frees the library.
 // 0 when the library does not load (both stay null), else 1.
 int LoadOptionalEntryPoints(void);
 

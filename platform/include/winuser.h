@@ -170,8 +170,6 @@ typedef BOOL(CALLBACK* WNDENUMPROC)(HWND, LPARAM);
 #define WM_HOTKEY 0x0312
 #define WM_PRINT 0x0317
 #define WM_PRINTCLIENT 0x0318
-// The shell asks every top-level window to give memory back.
-#define WM_HIBERNATE 0x03FF
 #define WM_USER 0x0400
 #define WM_APP 0x8000
 
@@ -1148,7 +1146,6 @@ typedef const SCROLLINFO* LPCSCROLLINFO;
 #define MIIM_FTYPE 0x00000100
 
 // MENUITEMINFO: 44 bytes on the platform (eleven 4-byte fields).
-#define MENUITEMINFO_SIZE 44
 typedef struct tagMENUITEMINFOW {
   UINT cbSize;
   UINT fMask;
@@ -1443,3 +1440,5 @@ BOOL WINAPI SubtractRect(LPRECT to, const RECT* a, const RECT* b);
 BOOL WINAPI PtInRect(const RECT* rect, POINT point);
 BOOL WINAPI IsRectEmpty(const RECT* rect);
 BOOL WINAPI EqualRect(const RECT* a, const RECT* b);
+
+#include "ce_winuser.h"
