@@ -47,7 +47,7 @@ static void OnInitDialog(HWND dialog) {
   SendDlgItemMessageW(dialog, IDC_ABOUT_VERSION, WM_SETFONT, (WPARAM)GdiResources.BoldFont, TRUE);
   SendDlgItemMessageW(dialog, IDC_ABOUT_MAIL, WM_SETFONT, (WPARAM)GdiResources.BoldFont, TRUE);
   HWND mail = GetDlgItem(dialog, IDC_ABOUT_MAIL);
-  MailLinkPreviousProc = (WNDPROC)SetWindowLongW(mail, GWL_WNDPROC, (LONG_PTR)MailLinkProc);
+  MailLinkPreviousProc = (WNDPROC)(LONG_PTR)SetWindowLongW(mail, GWL_WNDPROC, (LONG)(LONG_PTR)MailLinkProc);
 }
 
 // The templates leave the version and the address empty (the relayout
