@@ -8,6 +8,7 @@
 #include "system/system.h"
 #include "tasks/tasks.h"
 
+#include <mmsystem.h>
 #include <shellapi.h>
 #include <string.h>
 

@@ -1,5 +1,5 @@
-// The shell's services: notification icons, starting programs and sounds.
-// Special folders are in shlobj.h.
+// The shell's services: notification icons and starting programs. Special
+// folders are in shlobj.h, sounds in mmsystem.h.
 //
 // Record sizes are those of the 32-bit platform in the comments; on this
 // 64-bit host the records holding handles or pointers are larger. The device
@@ -65,18 +65,3 @@ typedef struct _SHELLEXECUTEINFO {
 #define SE_ERR_NOASSOC 31
 
 BOOL ShellExecuteEx(LPSHELLEXECUTEINFO lpExecInfo);
-
-// ---- Sounds ----------------------------------------------------------------------------
-
-#define SND_SYNC 0x00000000
-#define SND_ASYNC 0x00000001
-#define SND_NODEFAULT 0x00000002
-#define SND_MEMORY 0x00000004
-#define SND_LOOP 0x00000008
-#define SND_NOSTOP 0x00000010
-#define SND_NOWAIT 0x00002000
-#define SND_ALIAS 0x00010000
-#define SND_FILENAME 0x00020000
-#define SND_RESOURCE 0x00040004
-
-BOOL PlaySoundW(LPCWSTR pszSound, HMODULE hmod, DWORD fdwSound);
