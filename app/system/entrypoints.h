@@ -7,11 +7,11 @@
 
 // Gives the calling thread the permission mask (0xFFFFFFFF: every process)
 // and returns the mask it held before.
-typedef DWORD (*SetProcPermissionsFn)(DWORD permissions);
+typedef DWORD(WINAPI* SetProcPermissionsFn)(DWORD permissions);
 // Compacts one heap; flags 1 is HEAP_NO_SERIALIZE. The result is not used.
-typedef UINT (*HeapCompactFn)(HANDLE heap, DWORD flags);
+typedef UINT(WINAPI* HeapCompactFn)(HANDLE heap, DWORD flags);
 // Makes the system page out what it can. The result is not used.
-typedef void (*ForcePageoutFn)(void);
+typedef void(WINAPI* ForcePageoutFn)(void);
 
 extern SetProcPermissionsFn SetProcPermissions;
 extern HeapCompactFn HeapCompactProc;
