@@ -89,8 +89,8 @@ WCHAR fputwc(WCHAR c, FILE* stream);
 WCHAR* fgetws(WCHAR* buffer, int count, FILE* stream);
 
 // On the platform wchar_t is 16 bits and wint_t is unsigned short, so WEOF
-// is (wint_t)0xFFFF: the one 16-bit value that is not a character (U+FFFF is
-// a noncharacter), and what fputwc and friends return on failure. The host's
+// is (wint_t)0xFFFF, a value no text holds (U+FFFF is a noncharacter), and
+// what fputwc returns on failure. The host's
 // WEOF is a 32-bit value that no WCHAR result ever compares equal to, so it is
 // replaced. The device's own code uses no wchar_t streams of the host.
 #undef WEOF
