@@ -1,6 +1,8 @@
 # The two set-up commands of the README:
 #   make run    build, then start the program on the built-in default device
-#   make test   build, then run every test through CTest
+#   make test   build, then run every test through CTest (make portable among them)
+#   make portable  compile every program source for a 32-bit Windows target
+#               against an independent SDK's headers (tools/portable/check.sh)
 # Options: BUILD=dir (build folder), SANITIZE=1 (AddressSanitizer + UBSan,
 # in build-asan unless BUILD says otherwise), BUILD_TYPE=Debug|Release|...,
 # ARGS="..." (launcher arguments for make run), FUZZ_SECONDS=N (how long
@@ -13,7 +15,7 @@ BUILD_TYPE ?= Debug
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure sanitize-matches build run test fuzz bench bench-build bench-all bench-callgrind screens clean
+.PHONY: all deps configure sanitize-matches build run test portable fuzz bench bench-build bench-all bench-callgrind screens clean
 
 all: build
 
@@ -45,6 +47,9 @@ run: deps sanitize-matches
 
 test: build
 	ctest --test-dir $(BUILD) -j$(JOBS) --output-on-failure
+
+portable: deps
+	@sh tools/portable/check.sh
 
 # Every fuzz target for FUZZ_SECONDS each (make test gives them a few).
 FUZZ_SECONDS ?= 300

@@ -17,9 +17,12 @@
 #   libbenchmark-dev          the benchmarks
 #   clang-14, libclang-rt-14-dev  the fuzz targets (fuzz/): libFuzzer and the
 #                             sanitizers' runtime come with clang
+#   mingw-w64-i686-dev        make portable: an independent set of Win32 headers
+#                             for a 32-bit Windows target, which every program
+#                             source must compile against as on a real SDK
 set -e
 need=""
-for p in cmake ninja-build g++ pkg-config libfreetype-dev fonts-dejavu-core fonts-dejavu-extra libpng-dev libx11-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb libxtst-dev clang-14 libclang-rt-14-dev; do
+for p in cmake ninja-build g++ pkg-config libfreetype-dev fonts-dejavu-core fonts-dejavu-extra libpng-dev libx11-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb libxtst-dev clang-14 libclang-rt-14-dev mingw-w64-i686-dev; do
   dpkg -s "$p" >/dev/null 2>&1 || need="$need $p"
 done
 [ -z "$need" ] && exit 0

@@ -7,9 +7,8 @@
 
 #include <aygshell.h>
 #include <shellapi.h>
-
-// The size of SHELLEXECUTEINFO on the platform.
-#define SHELLEXECUTEINFO_SIZE 60
+#include <stdio.h>
+#include <string.h>
 
 WNDPROC MailLinkPreviousProc;
 
@@ -26,7 +25,7 @@ static void StartSupportMail(void) {
   parameters[255] = 0;
   SHELLEXECUTEINFO info;
   memset(&info, 0, sizeof(info));
-  info.cbSize = SHELLEXECUTEINFO_SIZE;
+  info.cbSize = sizeof(info);
   info.lpFile = TEXT("\\Windows\\tmail.exe");
   info.lpParameters = parameters;
   ShellExecuteEx(&info);
@@ -48,7 +47,7 @@ static void OnInitDialog(HWND dialog) {
   SendDlgItemMessageW(dialog, IDC_ABOUT_VERSION, WM_SETFONT, (WPARAM)GdiResources.BoldFont, TRUE);
   SendDlgItemMessageW(dialog, IDC_ABOUT_MAIL, WM_SETFONT, (WPARAM)GdiResources.BoldFont, TRUE);
   HWND mail = GetDlgItem(dialog, IDC_ABOUT_MAIL);
-  MailLinkPreviousProc = (WNDPROC)SetWindowLongW(mail, GWL_WNDPROC, (LONG_PTR)MailLinkProc);
+  MailLinkPreviousProc = (WNDPROC)(LONG_PTR)SetWindowLongW(mail, GWL_WNDPROC, (LONG)(LONG_PTR)MailLinkProc);
 }
 
 // The templates leave the version and the address empty (the relayout

@@ -6,6 +6,8 @@
 
 #include <aygshell.h>
 #include <htmlctrl.h>
+#include <stdlib.h>
+#include <string.h>
 
 typedef BOOL(WINAPI* InitHtmlControlProc)(HINSTANCE instance);
 
@@ -55,7 +57,7 @@ static void OnInitDialog(HWND dialog) {
   InitHtmlControlEntry = NULL;
   if (HtmlViewLibrary) {
     InitHtmlControlEntry = GetProcAddressW(HtmlViewLibrary, TEXT("InitHTMLControl"));
-    if (InitHtmlControlEntry) ((InitHtmlControlProc)InitHtmlControlEntry)(AppInstance);
+    if (InitHtmlControlEntry) ((InitHtmlControlProc)(void (*)(void))InitHtmlControlEntry)(AppInstance);
   }
 
   int height = GetSystemMetrics(SM_CYSCREEN) - 2 * ScaleByDpi(SHELL_BAR_HEIGHT, DpiY);
@@ -63,7 +65,7 @@ static void OnInitDialog(HWND dialog) {
     MessageBoxW(MainWindow, TEXT("Ошибка при создании HTML объекта"), TEXT("Tolvane"), MB_TOPMOST | MB_ICONERROR);
 }
 
-INT_PTR CALLBACK HelpDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR CALLBACK HelpDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
     case WM_INITDIALOG:
       OnInitDialog(dialog);

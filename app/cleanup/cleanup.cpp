@@ -8,7 +8,9 @@
 #include "system/system.h"
 #include "tasks/tasks.h"
 
+#include <mmsystem.h>
 #include <shellapi.h>
+#include <string.h>
 
 static float AvailablePhysicalMemory(void) {
   MEMORYSTATUS status;

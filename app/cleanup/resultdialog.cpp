@@ -4,6 +4,8 @@
 #include "look/look.h"
 #include "settings/settings.h"
 
+#include <stdio.h>
+
 static void SetMegabytes(HWND dialog, int id, float bytes, const WCHAR* format) {
   WCHAR text[32];
   swprintf(text, format, (double)(bytes * (1.0f / 1048576.0f)));

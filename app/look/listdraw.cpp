@@ -4,6 +4,8 @@
 #include "shell/tolvane.h"
 #include "tasks/tasks.h"
 
+#include <string.h>
+
 // The icon and name of the table row a list item stands for; null for an
 // index no table row holds.
 static void GetRowEntry(LPARAM index, HICON* icon, const WCHAR** name) {

@@ -1,6 +1,8 @@
 // Gradient fills and single-line text with an ellipsis.
 #include "look/look.h"
 
+#include <string.h>
+
 // A COLORREF channel becomes a 16-bit vertex channel by a shift of 8 bits.
 static void SetVertex(TRIVERTEX* v, LONG x, LONG y, COLORREF colour) {
   v->x = x;

@@ -3,6 +3,8 @@
 #include "settings/settings.h"
 #include "shell/tolvane.h"
 
+#include <string.h>
+
 GdiResourceSet GdiResources;
 
 static void DeleteIfSet(HGDIOBJ* object) {

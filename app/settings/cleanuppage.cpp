@@ -7,7 +7,9 @@
 #include "shell/tolvane.h"
 
 #include <shellapi.h>
-#include <winfile.h>
+#include <shlobj.h>
+#include <stdio.h>
+#include <string.h>
 
 #define SHORTCUT_NAME TEXT("\\DizeVAR.lnk")
 #define SHORTCUT_NAME_CHARS 12

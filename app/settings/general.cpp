@@ -7,6 +7,7 @@
 #include "system/system.h"
 
 #include <commctrl.h>
+#include <stdio.h>
 
 #define REFRESH_TIME_CHARS 12
 

@@ -2,6 +2,8 @@
 // HKEY_CURRENT_USER "\SOFTWARE\Kelvarin\Tolvane".
 #include "settings/settings.h"
 
+#include <stddef.h>
+
 SettingsRecord Settings;
 
 static const WCHAR kSettingsKey[] = TEXT("\\SOFTWARE\\Kelvarin\\Tolvane");
@@ -54,7 +56,9 @@ static const SettingDef kSettingDefs[] = {
 };
 
 #define SETTING_COUNT ((int)(sizeof(kSettingDefs) / sizeof(kSettingDefs[0])))
-static_assert(SETTING_COUNT * sizeof(DWORD) == sizeof(SettingsRecord), "one definition per field");
+// One definition per field: the array gets a negative size, and the file does
+// not compile, when the table and the record disagree.
+typedef char SettingDefsCoverTheRecord[SETTING_COUNT * sizeof(DWORD) == sizeof(SettingsRecord) ? 1 : -1];
 
 // Position of a field in kSettingDefs.
 #define SETTING_INDEX(field) ((int)(offsetof(SettingsRecord, field) / sizeof(DWORD)))

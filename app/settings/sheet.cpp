@@ -7,6 +7,7 @@
 
 #include <aygshell.h>
 #include <commctrl.h>
+#include <string.h>
 
 // Asked of the sheet's callback: the Pocket PC form of the sheet.
 #define POCKET_PC_SHEET_VERSION 0x20C

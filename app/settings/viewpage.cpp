@@ -9,6 +9,7 @@
 #include "tasks/tasks.h"
 
 #include <commctrl.h>
+#include <string.h>
 
 #define COLOUR_ROW_TEXT_CHARS 260
 #define COLOUR_ROW_TEXT_INDENT 2

@@ -2,6 +2,8 @@
 // full-screen with the one-key menu bar.
 #include "shell/tolvane.h"
 
+#include <string.h>
+
 INT_PTR ShowProgramDialog(int id, HWND owner, DLGPROC proc, LPARAM param) {
   HRSRC found = FindResourceW(AppInstance, MAKEINTRESOURCE(id), RT_DIALOG);
   if (!found) return -1;

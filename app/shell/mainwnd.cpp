@@ -11,6 +11,8 @@
 #include "tasks/info.h"
 #include "tasks/tasks.h"
 
+#include <string.h>
+
 static void SetMainListBackground(COLORREF background) {
   SendMessageW(MainList, LVM_SETBKCOLOR, 0, (LPARAM)background);
   SendMessageW(MainList, LVM_SETTEXTBKCOLOR, 0, (LPARAM)background);
@@ -57,7 +59,7 @@ void RelayoutMainWindow(void) {
 
 static LRESULT OnCreate(HWND window) {
   memset(&MainActivateInfo, 0, sizeof(MainActivateInfo));
-  MainActivateInfo.cbSize = SHACTIVATEINFO_SIZE;
+  MainActivateInfo.cbSize = sizeof(MainActivateInfo);
   CreateMainList(window);
   CreateMenuBar(AppInstance, IDR_MAIN_MENUBAR, window, SHCMBF_HIDESIPBUTTON);
   if (Settings.RefreshOnTime) RefreshTimerId = SetTimer(window, REFRESH_TIMER_ID, Settings.RefreshTime * 1000, NULL);

@@ -6,17 +6,21 @@
 #include "system/system.h"
 #include "tasks/actions.h"
 
+#include <string.h>
+
 const UINT PriorityCommands[PRIORITY_COMMAND_COUNT] = {
     IDM_PRIORITY_REALTIME,     IDM_PRIORITY_VERY_HIGH, IDM_PRIORITY_ABOVE_NORMAL, IDM_PRIORITY_NORMAL,
     IDM_PRIORITY_BELOW_NORMAL, IDM_PRIORITY_LOW,       IDM_PRIORITY_VERY_LOW,     IDM_PRIORITY_EXTREMELY_LOW,
 };
-static_assert(PRIORITY_COMMAND_COUNT == PRIORITY_LEVEL_COUNT, "one command per priority level");
+// One command per priority level (a negative array size stops the build otherwise).
+typedef char OneCommandPerPriorityLevel[PRIORITY_COMMAND_COUNT == PRIORITY_LEVEL_COUNT ? 1 : -1];
 
 const UINT ThemeCommands[THEME_COMMAND_COUNT] = {
     IDM_THEME_CUSTOM, IDM_THEME1, IDM_THEME2, IDM_THEME3, IDM_THEME4,  IDM_THEME5,
     IDM_THEME6,       IDM_THEME7, IDM_THEME8, IDM_THEME9, IDM_THEME10,
 };
-static_assert(THEME_COMMAND_COUNT == BUILT_IN_THEME_COUNT + 1, "the custom theme and one command per theme");
+// The custom theme and one command per built-in theme.
+typedef char OneCommandPerTheme[THEME_COMMAND_COUNT == BUILT_IN_THEME_COUNT + 1 ? 1 : -1];
 
 ViewMenuItem ViewMenuItemData[VIEW_MENU_ITEM_COUNT];
 
@@ -37,7 +41,7 @@ HWND CreateMenuBar(HINSTANCE instance, int menuId, HWND parent, DWORD flags) {
 
   SHMENUBARINFO info;
   memset(&info, 0, sizeof(info));
-  info.cbSize = SHMENUBARINFO_SIZE;
+  info.cbSize = sizeof(info);
   info.hwndParent = parent;
   info.dwFlags = flags | SHCMBF_HMENU;
   info.nToolBarId = (UINT)menuId;
@@ -71,7 +75,7 @@ static void SetViewItem(HMENU menu, UINT command, ViewMenuItem* data, HICON icon
   data->checked = (BYTE)(checked ? 1 : 0);
   MENUITEMINFOW info;
   memset(&info, 0, sizeof(info));
-  info.cbSize = MENUITEMINFO_SIZE;
+  info.cbSize = sizeof(info);
   info.fMask = MIIM_TYPE | MIIM_DATA;
   info.fType = MFT_OWNERDRAW | MFT_RADIOCHECK;
   info.dwItemData = (ULONG_PTR)data;

@@ -9,6 +9,7 @@
 #include "shell/tolvane.h"
 
 #include <shellapi.h>
+#include <string.h>
 
 HINSTANCE AppInstance;
 LONG DpiX;
@@ -42,7 +43,7 @@ static void LookUpForcePageout(void) {
 void ShowTrayIcon(void) {
   NOTIFYICONDATA data;
   memset(&data, 0, sizeof(data));
-  data.cbSize = NOTIFYICONDATA_SIZE;
+  data.cbSize = sizeof(data);
   data.hWnd = MainWindow;
   data.uID = TRAY_ICON_ID;
   data.uFlags = NIF_MESSAGE | NIF_ICON;
@@ -54,7 +55,7 @@ void ShowTrayIcon(void) {
 void HideTrayIcon(void) {
   NOTIFYICONDATA data;
   memset(&data, 0, sizeof(data));
-  data.cbSize = NOTIFYICONDATA_SIZE;
+  data.cbSize = sizeof(data);
   data.hWnd = MainWindow;
   data.uID = TRAY_ICON_ID;
   Shell_NotifyIcon(NIM_DELETE, &data);

@@ -2,9 +2,11 @@
 #include "system/entrypoints.h"
 #include "system/system.h"
 
+#include <string.h>
+
 int CompactProcessHeaps(DWORD processId) {
   // Without the entry point there is nothing to compact.
-  if (HeapCompact == NULL) return 1;
+  if (HeapCompactProc == NULL) return 1;
 
   HeapList heaps;
   memset(&heaps, 0, sizeof(heaps));
@@ -14,7 +16,7 @@ int CompactProcessHeaps(DWORD processId) {
   for (int i = 0; i < heaps.count; i++) {
     HANDLE heap = (HANDLE)(ULONG_PTR)heaps.ids[i];
     WaitForSingleObject(heap, 200);
-    HeapCompact(heap, HEAP_NO_SERIALIZE);
+    HeapCompactProc(heap, HEAP_NO_SERIALIZE);
   }
   RestoreProcessPermissions(previous);
   return 1;

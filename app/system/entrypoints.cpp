@@ -2,7 +2,7 @@
 #include "system/entrypoints.h"
 
 SetProcPermissionsFn SetProcPermissions;
-HeapCompactFn HeapCompact;
+HeapCompactFn HeapCompactProc;
 ForcePageoutFn ForcePageout;
 
 int LoadOptionalEntryPoints(void) {
@@ -11,7 +11,7 @@ int LoadOptionalEntryPoints(void) {
   // The address comes back as FARPROC; going through void (*)(void), which
   // matches every function type, gives it its real type without a warning.
   SetProcPermissions = (SetProcPermissionsFn)(void (*)(void))GetProcAddressW(coredll, TEXT("SetProcPermissions"));
-  HeapCompact = (HeapCompactFn)(void (*)(void))GetProcAddressW(coredll, TEXT("HeapCompact"));
+  HeapCompactProc = (HeapCompactFn)(void (*)(void))GetProcAddressW(coredll, TEXT("HeapCompact"));
   FreeLibrary(coredll);
   return 1;
 }

@@ -7,19 +7,20 @@
 
 // Gives the calling thread the permission mask (0xFFFFFFFF: every process)
 // and returns the mask it held before.
-typedef DWORD (*SetProcPermissionsFn)(DWORD permissions);
+typedef DWORD(WINAPI* SetProcPermissionsFn)(DWORD permissions);
 // Compacts one heap; flags 1 is HEAP_NO_SERIALIZE. The result is not used.
-typedef UINT (*HeapCompactFn)(HANDLE heap, DWORD flags);
+typedef UINT(WINAPI* HeapCompactFn)(HANDLE heap, DWORD flags);
 // Makes the system page out what it can. The result is not used.
-typedef void (*ForcePageoutFn)(void);
+typedef void(WINAPI* ForcePageoutFn)(void);
 
 extern SetProcPermissionsFn SetProcPermissions;
-extern HeapCompactFn HeapCompact;
+extern HeapCompactFn HeapCompactProc;
 // Looked up by start-up itself, which stores it here.
 extern ForcePageoutFn ForcePageout;
 
 // Loads "coredll.dll" and stores the addresses of "SetProcPermissions" and
-// "HeapCompact" (null where the look-up fails), then frees the library.
+// "HeapCompact" (into HeapCompactProc; null where the look-up fails), then
+// frees the library.
 // 0 when the library does not load (both stay null), else 1.
 int LoadOptionalEntryPoints(void);
 

@@ -1,6 +1,7 @@
 // The modules loaded by one process.
 #include "system/system.h"
 
+#include <string.h>
 #include <tlhelp32.h>
 
 void ListProcessModules(DWORD processId, ModuleList* list) {

@@ -1,6 +1,7 @@
 // The process walk and the per-process heap walk.
 #include "system/system.h"
 
+#include <string.h>
 #include <tlhelp32.h>
 
 void GetProcessFilePaths(DWORD processId, WCHAR* path, WCHAR* dir) {

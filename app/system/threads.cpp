@@ -1,6 +1,7 @@
 // The threads of one process, from a snapshot of every thread of the system.
 #include "system/system.h"
 
+#include <string.h>
 #include <tlhelp32.h>
 
 void ListProcessThreads(DWORD processId, ThreadList* list) {

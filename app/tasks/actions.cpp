@@ -5,6 +5,9 @@
 #include "tasks/actions.h"
 #include "tasks/tasks.h"
 
+#include <stdio.h>
+#include <string.h>
+
 int TerminateDone;
 
 static void ShowError(HWND owner, const WCHAR* text) {

@@ -2,6 +2,9 @@
 #include "settings/settings.h"
 #include "tasks/tasks.h"
 
+#include <stdio.h>
+#include <string.h>
+
 // One buffer shared by every call: 7 characters and the terminator.
 static WCHAR MemoryText[8];
 

@@ -10,6 +10,7 @@
 #include "tasks/tasks.h"
 
 #include <aygshell.h>
+#include <string.h>
 
 // The module column is wider than any screen; the list scrolls sideways.
 #define MODULE_COLUMN_WIDTH 700

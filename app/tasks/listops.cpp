@@ -2,6 +2,8 @@
 // below 0 stands for the row count, i.e. the place after the last row.
 #include "tasks/tasks.h"
 
+#include <string.h>
+
 static int ResolveRow(HWND list, int row) {
   if (row < 0) row = (int)SendMessageW(list, LVM_GETITEMCOUNT, 0, 0);
   return row;

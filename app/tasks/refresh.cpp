@@ -5,6 +5,9 @@
 #include "shell/tolvane.h"
 #include "tasks/tasks.h"
 
+#include <stdlib.h>
+#include <string.h>
+
 ProcessTableRecord ProcessTable;
 WindowTableRecord WindowTable;
 int SortColumn = 0;

@@ -4,6 +4,7 @@
 // it on a window handle to mean "with its owned pop-ups") and fit in 31 bits.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

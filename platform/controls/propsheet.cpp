@@ -45,7 +45,7 @@ struct Sheet {
 };
 
 Sheet* SheetOf(HWND window) {
-  return reinterpret_cast<Sheet*>(GetWindowLongW(window, DWL_USER));
+  return reinterpret_cast<Sheet*>(dev::user::WindowLongPtr(window, DWL_USER));
 }
 
 const void* PageTemplate(const PROPSHEETPAGEW& p) {
@@ -167,7 +167,7 @@ void Cancel(Sheet& s) {
 
 INT_PTR CALLBACK SheetProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
-    SetWindowLongW(window, DWL_USER, lParam);
+    dev::user::SetWindowLongPtr(window, DWL_USER, lParam);
     return FALSE;
   }
   Sheet* s = SheetOf(window);

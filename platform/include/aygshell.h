@@ -1,19 +1,18 @@
 // The Pocket PC shell's API: menu bars, full-screen dialogs, the Done button,
 // activation and setting-change helpers, and the tap-and-hold gesture.
 //
-// Record sizes. The platform is 32-bit: its records hold 4-byte handles, and
-// the sizes a program writes into cbSize are those of the platform (the
-// comments give them). On this 64-bit host the same records are larger,
-// because handles are 8 bytes. The shell accepts the platform's number and the
-// host's sizeof alike as naming the record.
+// Record sizes. A program writes sizeof(record) into cbSize. The platform is
+// 32-bit, so its records hold 4-byte handles (the comments give their sizes
+// there); on this 64-bit host the same records are larger, because handles
+// are 8 bytes. The shell accepts the platform's number and the host's sizeof
+// alike as naming the record.
 #pragma once
 
-#include "windows.h"
+#include <windows.h>
 
 // ---- Menu bar ---------------------------------------------------------------
 
 // SHMENUBARINFO: 36 bytes on the platform.
-#define SHMENUBARINFO_SIZE 36
 typedef struct tagSHMENUBARINFO {
   DWORD cbSize;
   HWND hwndParent;
@@ -70,7 +69,6 @@ BOOL SHDoneButton(HWND hwndRequester, DWORD dwState);
 // ---- Activation and setting changes --------------------------------------------
 
 // SHACTIVATEINFO: 12 bytes on the platform (cbSize, hwndLastFocus, one word of flags).
-#define SHACTIVATEINFO_SIZE 12
 typedef struct tagSHACTIVATEINFO {
   DWORD cbSize;
   HWND hwndLastFocus;
@@ -88,7 +86,6 @@ BOOL SHHandleWMSettingChange(HWND hwnd, WPARAM wParam, LPARAM lParam, SHACTIVATE
 // ---- Tap-and-hold -------------------------------------------------------------------
 
 // SHRGINFO: 20 bytes on the platform.
-#define SHRGINFO_SIZE 20
 typedef struct tagSHRGI {
   DWORD cbSize;
   HWND hwndClient;

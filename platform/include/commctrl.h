@@ -349,6 +349,7 @@ typedef struct tagLVITEMW {
   int iImage;
   LPARAM lParam;
   int iIndent;
+  int iGroupId;
 } LVITEMW, *LPLVITEMW;
 typedef LVITEMW LVITEM;
 typedef LPLVITEMW LPLVITEM;
@@ -857,7 +858,7 @@ typedef struct _UDACCEL {
 #define UDM_GETPOS32 (WM_USER + 114)
 
 #define UDN_FIRST (0U - 721U)
-#define UDN_LAST (0U - 740U)
+#define UDN_LAST (0U - 729U)
 #define UDN_DELTAPOS (UDN_FIRST - 1)
 
 typedef struct _NM_UPDOWN {

@@ -4,7 +4,7 @@
 // page's text.
 #pragma once
 
-#include "windows.h"
+#include <windows.h>
 
 #define WC_HTMLW TEXT("DISPLAYCLASS")
 #define WC_HTML WC_HTMLW

@@ -1,14 +1,18 @@
-// Types of the kernel entry points that a program looks up by name in
-// coredll.dll with GetProcAddressW ("SetProcPermissions", "HeapCompact",
-// "ForcePageout"). Not every device exports them, so they are not declared
-// as functions here: a program keeps the addresses it found.
+// Kernel services of the platform beyond winbase.h. Not every device exports
+// them from coredll.dll, so a program that must run everywhere looks them up
+// by name with GetProcAddressW ("SetProcPermissions", "HeapCompact",
+// "ForcePageout") and keeps the addresses it found; the pointer types below
+// are for that.
 #pragma once
 
-#include "winbase.h"
+#include <windows.h>
 
-// Takes the new permission mask of the calling thread, returns the old one.
+// Sets the permission mask of the calling thread (0xFFFFFFFF: every process)
+// and returns the mask it held before.
+DWORD WINAPI SetProcPermissions(DWORD newperms);
+// Makes the system page out every discardable page.
+VOID WINAPI ForcePageout(void);
+
 typedef DWORD(WINAPI* PFN_SETPROCPERMISSIONS)(DWORD newPermissions);
-// Gives the free blocks of a heap back to the system.
 typedef UINT(WINAPI* PFN_HEAPCOMPACT)(HANDLE hHeap, DWORD dwFlags);
-// Makes the system page out what it can.
 typedef void(WINAPI* PFN_FORCEPAGEOUT)(void);

@@ -65,8 +65,6 @@ typedef LPCPROPSHEETPAGEW LPCPROPSHEETPAGE;
 #define PSH_HASHELP 0x00000200
 #define PSH_MODELESS 0x00000400
 #define PSH_RTLREADING 0x00000800
-// A sheet that fills the screen, as every sheet of a Pocket PC program does.
-#define PSH_MAXIMIZE 0x00002000
 
 typedef struct _PROPSHEETHEADERW {
   DWORD dwSize;
@@ -96,12 +94,9 @@ typedef LPCPROPSHEETHEADERW LPCPROPSHEETHEADER;
 
 // The sheet's callback: PSCB_PRECREATE before the sheet window exists
 // (lParam: its template), PSCB_INITIALIZED once it and its tab control do,
-// PSCB_GETVERSION to ask which form of sheet the program wants (an answer
-// of 0x20C or more asks for the Pocket PC form: tabs at the bottom edge and
-// no buttons of the sheet's own; the program's menu bar carries OK/Cancel).
+// PSCB_GETVERSION (ce_prsht.h) to ask which form of sheet the program wants.
 #define PSCB_INITIALIZED 1
 #define PSCB_PRECREATE 2
-#define PSCB_GETVERSION 3
 #define PSCB_GETTITLE 4
 #define PSCB_GETLINKTEXT 5
 
@@ -175,3 +170,5 @@ typedef struct _PSHNOTIFY {
 #define PropSheet_PressButton(sheet, button) (BOOL)SendMessageW((sheet), PSM_PRESSBUTTON, (WPARAM)(int)(button), 0)
 #define PropSheet_GetTabControl(sheet) (HWND)SendMessageW((sheet), PSM_GETTABCONTROL, 0, 0)
 #define PropSheet_GetCurrentPageHwnd(sheet) (HWND)SendMessageW((sheet), PSM_GETCURRENTPAGEHWND, 0, 0)
+
+#include "ce_prsht.h"

@@ -1,5 +1,5 @@
-// The shell's services: notification icons, starting programs, special
-// folders, and sounds.
+// The shell's services: notification icons and starting programs. Special
+// folders are in shlobj.h, sounds in mmsystem.h.
 //
 // Record sizes are those of the 32-bit platform in the comments; on this
 // 64-bit host the records holding handles or pointers are larger. The device
@@ -11,7 +11,6 @@
 // ---- Notification icons ---------------------------------------------------------
 
 // NOTIFYICONDATA: 152 bytes on the platform (six 4-byte fields and a 64-character tip).
-#define NOTIFYICONDATA_SIZE 152
 typedef struct _NOTIFYICONDATA {
   DWORD cbSize;
   HWND hWnd;
@@ -35,7 +34,6 @@ BOOL Shell_NotifyIcon(DWORD dwMessage, PNOTIFYICONDATA lpData);
 // ---- Starting programs ---------------------------------------------------------------
 
 // SHELLEXECUTEINFO: 60 bytes on the platform (fifteen 4-byte fields).
-#define SHELLEXECUTEINFO_SIZE 60
 typedef struct _SHELLEXECUTEINFO {
   DWORD cbSize;
   ULONG fMask;
@@ -67,37 +65,3 @@ typedef struct _SHELLEXECUTEINFO {
 #define SE_ERR_NOASSOC 31
 
 BOOL ShellExecuteEx(LPSHELLEXECUTEINFO lpExecInfo);
-
-// ---- Special folders -----------------------------------------------------------------
-
-#define CSIDL_DESKTOP 0x0000
-#define CSIDL_PROGRAMS 0x0002
-#define CSIDL_PERSONAL 0x0005
-#define CSIDL_FAVORITES 0x0006
-#define CSIDL_STARTUP 0x0007
-#define CSIDL_RECENT 0x0008
-#define CSIDL_STARTMENU 0x000B
-#define CSIDL_DESKTOPDIRECTORY 0x0010
-#define CSIDL_FONTS 0x0014
-#define CSIDL_APPDATA 0x001A
-#define CSIDL_WINDOWS 0x0024
-#define CSIDL_PROGRAM_FILES 0x0026
-
-// Fills lpszPath (MAX_PATH characters) with the folder's device path; with
-// fCreate the folder is created when missing.
-BOOL SHGetSpecialFolderPath(HWND hwndOwner, LPWSTR lpszPath, int nFolder, BOOL fCreate);
-
-// ---- Sounds ----------------------------------------------------------------------------
-
-#define SND_SYNC 0x00000000
-#define SND_ASYNC 0x00000001
-#define SND_NODEFAULT 0x00000002
-#define SND_MEMORY 0x00000004
-#define SND_LOOP 0x00000008
-#define SND_NOSTOP 0x00000010
-#define SND_NOWAIT 0x00002000
-#define SND_ALIAS 0x00010000
-#define SND_FILENAME 0x00020000
-#define SND_RESOURCE 0x00040004
-
-BOOL PlaySoundW(LPCWSTR pszSound, HMODULE hmod, DWORD fdwSound);

@@ -2,14 +2,14 @@
 // device, walked entry by entry. A snapshot is a copy taken at the moment of
 // the call; it does not change when the system does.
 //
-// Each entry structure names itself by its dwSize field. The device accepts
-// the size the structure has on the platform (a 32-bit system; the *_SIZE
-// beside each structure) as well as sizeof() on this host, where the
-// structures that hold a handle or pointer (HEAPENTRY32, MODULEENTRY32) are
-// larger.
+// Each entry structure names itself by its dwSize field: a program writes
+// sizeof(entry). The device accepts the size the structure has on the
+// platform (a 32-bit system; the comment beside each structure) as well as
+// sizeof() on this host, where the structures that hold a handle or pointer
+// (HEAPENTRY32, MODULEENTRY32) are larger.
 #pragma once
 
-#include "windef.h"
+#include <windows.h>
 
 #define TH32CS_SNAPHEAPLIST 0x00000001
 #define TH32CS_SNAPPROCESS 0x00000002
@@ -21,7 +21,7 @@
 
 #define MAX_MODULE_NAME32 255
 
-#define PROCESSENTRY32_SIZE 564
+// 564 bytes on the platform.
 typedef struct tagPROCESSENTRY32 {
   DWORD dwSize;
   DWORD cntUsage;
@@ -37,7 +37,7 @@ typedef struct tagPROCESSENTRY32 {
   DWORD th32AccessKey;
 } PROCESSENTRY32, *PPROCESSENTRY32, *LPPROCESSENTRY32;
 
-#define THREADENTRY32_SIZE 36
+// 36 bytes on the platform.
 typedef struct tagTHREADENTRY32 {
   DWORD dwSize;
   DWORD cntUsage;
@@ -50,7 +50,7 @@ typedef struct tagTHREADENTRY32 {
   DWORD th32CurrentProcessID;
 } THREADENTRY32, *PTHREADENTRY32, *LPTHREADENTRY32;
 
-#define MODULEENTRY32_SIZE 1076
+// 1076 bytes on the platform.
 typedef struct tagMODULEENTRY32 {
   DWORD dwSize;
   DWORD th32ModuleID;
@@ -68,7 +68,7 @@ typedef struct tagMODULEENTRY32 {
 #define HF32_DEFAULT 1
 #define HF32_SHARED 2
 
-#define HEAPLIST32_SIZE 16
+// 16 bytes on the platform.
 typedef struct tagHEAPLIST32 {
   DWORD dwSize;
   DWORD th32ProcessID;
@@ -82,7 +82,7 @@ typedef struct tagHEAPLIST32 {
 #define LF32_DECOMMIT 0x00000008
 #define LF32_BIGBLOCK 0x00000010
 
-#define HEAPENTRY32_SIZE 36
+// 36 bytes on the platform.
 typedef struct tagHEAPENTRY32 {
   DWORD dwSize;
   HANDLE hHandle;

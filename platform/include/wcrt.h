@@ -1,4 +1,6 @@
-// The wide-character runtime of the device, for WCHAR (UTF-16) text.
+// The wide-character runtime of the device, for WCHAR (UTF-16) text. The
+// platform's C runtime headers in this folder (stdio.h, stdlib.h, string.h,
+// wchar.h, wctype.h, ctype.h) bring it in; a program includes those, not this.
 //
 // These are C++ overloads on WCHAR, so they never collide with the host's
 // wchar_t functions of the same names in device code. They behave as the
@@ -86,6 +88,10 @@ WCHAR fputwc(WCHAR c, FILE* stream);
 // Reads up to count-1 units or through the first line end; NULL at end of file.
 WCHAR* fgetws(WCHAR* buffer, int count, FILE* stream);
 
-#ifndef WEOF
+// On the platform wchar_t is 16 bits and wint_t is unsigned short, so WEOF
+// is (wint_t)0xFFFF, a value no text holds (U+FFFF is a noncharacter), and
+// what fputwc returns on failure. The host's
+// WEOF is a 32-bit value that no WCHAR result ever compares equal to, so it is
+// replaced. The device's own code uses no wchar_t streams of the host.
+#undef WEOF
 #define WEOF ((WCHAR)0xFFFF)
-#endif

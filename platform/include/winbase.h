@@ -1,6 +1,7 @@
 // The kernel's base services: last error, time, waits, handles, processes,
-// threads and their priorities, modules and their entry points, memory status
-// and the local heap.
+// threads and their priorities, modules and their entry points, memory status,
+// the local heap and heap compaction, and the files and folders of the file
+// store.
 #pragma once
 
 #include "windef.h"
@@ -108,7 +109,6 @@ DWORD WINAPI GetModuleFileNameW(HMODULE hModule, LPWSTR lpFileName, DWORD nSize)
 HMODULE WINAPI GetModuleHandleW(LPCWSTR lpModuleName);
 HINSTANCE WINAPI LoadLibraryW(LPCWSTR lpLibFileName);
 BOOL WINAPI FreeLibrary(HMODULE hLibModule);
-FARPROC WINAPI GetProcAddressW(HMODULE hModule, LPCWSTR lpProcName);
 
 void WINAPI GlobalMemoryStatus(LPMEMORYSTATUS lpBuffer);
 
@@ -116,3 +116,62 @@ HLOCAL WINAPI LocalAlloc(UINT uFlags, UINT uBytes);
 HLOCAL WINAPI LocalReAlloc(HLOCAL hMem, UINT uBytes, UINT uFlags);
 HLOCAL WINAPI LocalFree(HLOCAL hMem);
 UINT WINAPI LocalSize(HLOCAL hMem);
+
+// Gives the heap's free blocks back to the system; returns the size of the
+// largest committed free block, 0 on failure. HEAP_NO_SERIALIZE is ignored.
+UINT WINAPI HeapCompact(HANDLE hHeap, DWORD dwFlags);
+
+// ---- Files and folders ---------------------------------------------------------
+
+// Files and folders of the device's file store. Device paths are absolute
+// ("\\Windows\\notify.wav"), separated by backslashes (a slash is accepted
+// too) and matched without regard to letter case. A failed call leaves the
+// reason in GetLastError.
+
+#define FILE_ATTRIBUTE_READONLY 0x00000001
+#define FILE_ATTRIBUTE_HIDDEN 0x00000002
+#define FILE_ATTRIBUTE_SYSTEM 0x00000004
+#define FILE_ATTRIBUTE_DIRECTORY 0x00000010
+#define FILE_ATTRIBUTE_ARCHIVE 0x00000020
+#define FILE_ATTRIBUTE_INROM 0x00000040
+#define FILE_ATTRIBUTE_NORMAL 0x00000080
+#define FILE_ATTRIBUTE_TEMPORARY 0x00000100
+
+#define INVALID_FILE_ATTRIBUTES ((DWORD)0xFFFFFFFF)
+#ifndef INVALID_HANDLE_VALUE
+#define INVALID_HANDLE_VALUE ((HANDLE)(LONG_PTR)-1)
+#endif
+
+typedef struct _WIN32_FIND_DATAW {
+  DWORD dwFileAttributes;
+  FILETIME ftCreationTime;
+  FILETIME ftLastAccessTime;
+  FILETIME ftLastWriteTime;
+  DWORD nFileSizeHigh;
+  DWORD nFileSizeLow;
+  DWORD dwOID;
+  WCHAR cFileName[MAX_PATH];
+} WIN32_FIND_DATAW, *PWIN32_FIND_DATAW, *LPWIN32_FIND_DATAW;
+typedef WIN32_FIND_DATAW WIN32_FIND_DATA;
+
+// INVALID_FILE_ATTRIBUTES with ERROR_FILE_NOT_FOUND (no such entry) or
+// ERROR_PATH_NOT_FOUND (a folder on the way is missing).
+DWORD GetFileAttributesW(LPCWSTR lpFileName);
+// Only FILE_ATTRIBUTE_READONLY is kept; a read-only file cannot be written,
+// deleted or replaced (ERROR_ACCESS_DENIED).
+BOOL SetFileAttributesW(LPCWSTR lpFileName, DWORD dwFileAttributes);
+BOOL CreateDirectoryW(LPCWSTR lpPathName, LPSECURITY_ATTRIBUTES lpSecurityAttributes);
+BOOL RemoveDirectoryW(LPCWSTR lpPathName);
+BOOL DeleteFileW(LPCWSTR lpFileName);
+BOOL MoveFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName);
+BOOL CopyFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, BOOL bFailIfExists);
+
+// The pattern's last component may hold * and ?; "\\Windows\\*" lists the
+// folder. Close the handle with FindClose.
+HANDLE FindFirstFileW(LPCWSTR lpFileName, LPWIN32_FIND_DATAW lpFindFileData);
+BOOL FindNextFileW(HANDLE hFindFile, LPWIN32_FIND_DATAW lpFindFileData);
+BOOL FindClose(HANDLE hFindFile);
+
+// What the platform's winbase.h has beyond the desktop's: GetProcAddressW and
+// the Unicode WinMain.
+#include "ce_winbase.h"

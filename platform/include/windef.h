@@ -4,8 +4,6 @@
 // its device width. Text is UTF-16: WCHAR is char16_t, so TEXT("x") is u"x".
 #pragma once
 
-#include <stddef.h>
-#include <stdint.h>
 
 #ifndef __cplusplus
 #error "The device's API is declared for C++."
@@ -21,28 +19,30 @@
 #define OUT
 #define OPTIONAL
 
+// The types below are the compiler's own, so that windows.h brings in no C
+// runtime header.
 #ifndef NULL
 #define NULL 0
 #endif
 #define FALSE 0
 #define TRUE 1
 
-typedef uint8_t BYTE, *PBYTE, *LPBYTE;
-typedef uint16_t WORD, *PWORD, *LPWORD;
-typedef uint32_t DWORD, *PDWORD, *LPDWORD;
-typedef int32_t LONG, *PLONG, *LPLONG;
-typedef uint32_t ULONG, *PULONG;
-typedef int16_t SHORT;
-typedef uint16_t USHORT;
+typedef unsigned char BYTE, *PBYTE, *LPBYTE;
+typedef unsigned short WORD, *PWORD, *LPWORD;
+typedef unsigned int DWORD, *PDWORD, *LPDWORD;
+typedef int LONG, *PLONG, *LPLONG;
+typedef unsigned int ULONG, *PULONG;
+typedef short SHORT;
+typedef unsigned short USHORT;
 typedef int INT, *PINT, *LPINT;
 typedef unsigned int UINT, *PUINT;
 typedef int BOOL, *PBOOL, *LPBOOL;
-typedef uint8_t BOOLEAN;
+typedef unsigned char BOOLEAN;
 typedef char CHAR;
 typedef unsigned char UCHAR;
 typedef float FLOAT;
-typedef int64_t LONGLONG;
-typedef uint64_t ULONGLONG;
+typedef long long LONGLONG;
+typedef unsigned long long ULONGLONG;
 typedef void *PVOID, *LPVOID;
 typedef const void *LPCVOID;
 
@@ -56,8 +56,8 @@ typedef const char *LPCSTR;
 #define TEXT(quote) u##quote
 #define _T(quote) u##quote
 
-typedef uintptr_t UINT_PTR, WPARAM, DWORD_PTR, ULONG_PTR, SIZE_T;
-typedef intptr_t INT_PTR, LONG_PTR, LPARAM, LRESULT;
+typedef __UINTPTR_TYPE__ UINT_PTR, WPARAM, DWORD_PTR, ULONG_PTR, SIZE_T;
+typedef __INTPTR_TYPE__ INT_PTR, LONG_PTR, LPARAM, LRESULT;
 
 typedef DWORD COLORREF, *LPCOLORREF;
 typedef WORD ATOM;

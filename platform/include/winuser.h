@@ -1,10 +1,12 @@
 // Windows, classes, messages, the message queue, timers, painting, input,
 // focus and activation, dialogs, message boxes and menus.
 //
-// Values that the platform keeps in a LONG but that may hold a pointer (the
-// window procedure, GWL_USERDATA, DWL_MSGRESULT, DWL_USER) are pointer-sized
-// here, as WPARAM and LPARAM are: GetWindowLongW and SetWindowLongW take and
-// return LONG_PTR, so a pointer stored in a window survives on this host.
+// GetWindowLongW and SetWindowLongW take and return a LONG, as on the
+// platform, where a pointer fits one. On this 64-bit host the addresses of
+// window and dialog procedures fit one too: the device's executables are
+// linked without PIE, so their code lies below 2 GiB. A program casts a
+// procedure through LONG_PTR to LONG, which the platform's compilers accept
+// as well.
 #pragma once
 
 #include "windef.h"
@@ -170,8 +172,6 @@ typedef BOOL(CALLBACK* WNDENUMPROC)(HWND, LPARAM);
 #define WM_HOTKEY 0x0312
 #define WM_PRINT 0x0317
 #define WM_PRINTCLIENT 0x0318
-// The shell asks every top-level window to give memory back.
-#define WM_HIBERNATE 0x03FF
 #define WM_USER 0x0400
 #define WM_APP 0x8000
 
@@ -1148,7 +1148,6 @@ typedef const SCROLLINFO* LPCSCROLLINFO;
 #define MIIM_FTYPE 0x00000100
 
 // MENUITEMINFO: 44 bytes on the platform (eleven 4-byte fields).
-#define MENUITEMINFO_SIZE 44
 typedef struct tagMENUITEMINFOW {
   UINT cbSize;
   UINT fMask;
@@ -1238,14 +1237,10 @@ BOOL WINAPI SetWindowTextW(HWND window, LPCWSTR text);
 #define GetWindowText GetWindowTextW
 #define GetWindowTextLength GetWindowTextLengthW
 #define SetWindowText SetWindowTextW
-LONG_PTR WINAPI GetWindowLongW(HWND window, int index);
-LONG_PTR WINAPI SetWindowLongW(HWND window, int index, LONG_PTR value);
-#define GetWindowLongPtrW GetWindowLongW
-#define SetWindowLongPtrW SetWindowLongW
+LONG WINAPI GetWindowLongW(HWND hWnd, int nIndex);
+LONG WINAPI SetWindowLongW(HWND hWnd, int nIndex, LONG dwNewLong);
 #define GetWindowLong GetWindowLongW
 #define SetWindowLong SetWindowLongW
-#define GetWindowLongPtr GetWindowLongW
-#define SetWindowLongPtr SetWindowLongW
 
 // Placement.
 BOOL WINAPI ShowWindow(HWND window, int command);
@@ -1443,3 +1438,5 @@ BOOL WINAPI SubtractRect(LPRECT to, const RECT* a, const RECT* b);
 BOOL WINAPI PtInRect(const RECT* rect, POINT point);
 BOOL WINAPI IsRectEmpty(const RECT* rect);
 BOOL WINAPI EqualRect(const RECT* a, const RECT* b);
+
+#include "ce_winuser.h"

@@ -32,7 +32,6 @@
 #include "include/wcrt.h"
 #include "winbase.h"
 #include "winerror.h"
-#include "winfile.h"
 
 namespace dev::files {
 namespace {

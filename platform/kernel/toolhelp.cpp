@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "base/record_sizes.h"
 #include "base/core.h"
 #include "kernel/kernel_state.h"
 #include "tlhelp32.h"

@@ -6,6 +6,7 @@
 // SHA_INPUTDIALOG are accepted and change nothing on the screen.
 #include <algorithm>
 
+#include "base/record_sizes.h"
 #include "gdi/gdi.h"
 #include "shell/shell_state.h"
 #include "aygshell.h"

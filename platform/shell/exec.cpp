@@ -5,6 +5,7 @@
 // modules the profile gives it (or a small process of its own when the
 // profile only knows the file); the mail client also reads its command line
 // (mail.cpp). A document is "opened" the same way ("open \My Documents\x.txt").
+#include "base/record_sizes.h"
 #include "kernel/files.h"
 #include "kernel/kernel.h"
 #include "shell/shell_state.h"

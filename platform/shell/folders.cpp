@@ -1,6 +1,6 @@
 // SHGetSpecialFolderPath: the Pocket PC's folders in the device's file store.
 #include "shell/shell_state.h"
-#include "shellapi.h"
+#include "shlobj.h"
 
 namespace {
 

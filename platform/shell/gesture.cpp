@@ -5,6 +5,7 @@
 // gesture. The notification then goes out as SHRGINFO's flags ask, with
 // NMRGINFO's ptAction in screen coordinates. (Later shells also send
 // WM_CONTEXTMENU; the Pocket PC 2003 shell does not.)
+#include "base/record_sizes.h"
 #include "shell/shell_state.h"
 #include "aygshell.h"
 

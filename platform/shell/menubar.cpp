@@ -8,6 +8,7 @@
 // and hidden behind the program's back.
 #include <algorithm>
 
+#include "base/record_sizes.h"
 #include "shell/shell_state.h"
 #include "aygshell.h"
 #include "winres.h"

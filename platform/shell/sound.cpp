@@ -9,6 +9,7 @@
 
 #include "kernel/files.h"
 #include "shell/shell_state.h"
+#include "mmsystem.h"
 #include "shellapi.h"
 
 namespace dev::shell {

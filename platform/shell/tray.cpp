@@ -8,6 +8,7 @@
 // until a tap finds its window gone.
 #include <algorithm>
 
+#include "base/record_sizes.h"
 #include "shell/shell_state.h"
 #include "shellapi.h"
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "base/handles.h"
+#include "base/record_sizes.h"
 #include "user/template_reader.h"
 #include "user/user.h"
 #include "user/wm.h"

@@ -114,6 +114,11 @@ std::optional<WindowInfo> GetWindowInfo(HWND window);
 std::string DumpWindowTree();
 
 HWND ForegroundWindow();
+// GetWindowLongW and SetWindowLongW at the device's own width: a part of the
+// device may keep a pointer in a window (a property sheet keeps its state in
+// DWL_USER), which the program's LONG could not hold on this host.
+LONG_PTR WindowLongPtr(HWND window, int index);
+LONG_PTR SetWindowLongPtr(HWND window, int index, LONG_PTR value);
 HWND FocusWindow();
 // The window the current modal loop (dialog, message box or menu) runs for,
 // innermost first; empty when none runs.

@@ -13,6 +13,8 @@
 // are gone; owned windows are destroyed before their owner. An active window
 // hands the activation on before it gets WM_DESTROY.
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "base/core.h"
@@ -562,7 +564,7 @@ BOOL WINAPI SetWindowTextW(HWND window, LPCWSTR text) {
   return Call(w, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : empty)) != 0;
 }
 
-LONG_PTR WINAPI GetWindowLongW(HWND window, int index) {
+LONG_PTR dev::user::WindowLongPtr(HWND window, int index) {
   Window* w = W(window);
   if (!w) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -603,7 +605,7 @@ LONG_PTR WINAPI GetWindowLongW(HWND window, int index) {
   return v;
 }
 
-LONG_PTR WINAPI SetWindowLongW(HWND window, int index, LONG_PTR value) {
+LONG_PTR dev::user::SetWindowLongPtr(HWND window, int index, LONG_PTR value) {
   Window* w = W(window);
   if (!w) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -668,4 +670,32 @@ LONG_PTR WINAPI SetWindowLongW(HWND window, int index, LONG_PTR value) {
   std::memcpy(&o, w->extra.data() + index, sizeof o);
   std::memcpy(w->extra.data() + index, &v, sizeof v);
   return o;
+}
+
+// The platform hands these values out as a LONG. Every one the device keeps
+// fits one, addresses of procedures included: the device's executables are
+// linked without PIE, so their code lies below 2 GiB. One that does not fit
+// would be cut short, so it stops the device instead.
+namespace {
+
+LONG AsLong(LONG_PTR value, int index) {
+  LONG narrow = static_cast<LONG>(value);
+  if (static_cast<LONG_PTR>(narrow) != value) {
+    std::fprintf(stderr,
+                 "GetWindowLongW/SetWindowLongW: the value at index %d (0x%llx) does not fit a LONG; "
+                 "link the executable without PIE\n",
+                 index, static_cast<unsigned long long>(value));
+    std::abort();
+  }
+  return narrow;
+}
+
+}  // namespace
+
+LONG WINAPI GetWindowLongW(HWND window, int index) {
+  return AsLong(dev::user::WindowLongPtr(window, index), index);
+}
+
+LONG WINAPI SetWindowLongW(HWND window, int index, LONG value) {
+  return AsLong(dev::user::SetWindowLongPtr(window, index, value), index);
 }

@@ -380,10 +380,10 @@ TEST_F(SystemWalks, EntryPointsComeFromCoredllAndMissingOnesAreNeverCalled) {
     profile.processes = {p};
     Boot(profile);
     SetProcPermissions = NULL;
-    HeapCompact = NULL;
+    HeapCompactProc = NULL;
     EXPECT_EQ(LoadOptionalEntryPoints(), c.result);
     EXPECT_EQ(SetProcPermissions != NULL, c.loads && c.permissions);
-    EXPECT_EQ(HeapCompact != NULL, c.loads && c.compact);
+    EXPECT_EQ(HeapCompactProc != NULL, c.loads && c.compact);
     EXPECT_EQ(dev::kernel::LibraryLoadCount(u"coredll.dll"), 0);
 
     // The operations go on without the missing entry points.
@@ -393,7 +393,7 @@ TEST_F(SystemWalks, EntryPointsComeFromCoredllAndMissingOnesAreNeverCalled) {
     EXPECT_EQ(LevelsOf(pid), (std::vector<int>{2, 2}));
     EXPECT_EQ(CompactProcessHeaps(pid), 1);
     EXPECT_EQ(EventsStartingWith("SetProcPermissions").empty(), SetProcPermissions == NULL);
-    EXPECT_EQ(EventsStartingWith("HeapCompact").size(), HeapCompact != NULL ? 1u : 0u);
+    EXPECT_EQ(EventsStartingWith("HeapCompact").size(), HeapCompactProc != NULL ? 1u : 0u);
   }
 }
 

@@ -15,7 +15,6 @@
 #include "winbase.h"
 #include "winerror.h"
 #include "wcrt.h"
-#include "winfile.h"
 
 namespace {
 

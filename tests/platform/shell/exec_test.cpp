@@ -6,6 +6,7 @@
 #include "user/user.h"
 #include "shell_program.h"
 #include "shellapi.h"
+#include "shlobj.h"
 
 namespace dev {
 namespace {

@@ -7,6 +7,7 @@
 #include "kernel/files.h"
 #include "shell/shell.h"
 #include "shell_program.h"
+#include "mmsystem.h"
 #include "shellapi.h"
 
 namespace dev {

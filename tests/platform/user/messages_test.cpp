@@ -297,9 +297,9 @@ TEST(WindowData, SubclassingUserDataStyleAndExtraBytes) {
     previous = reinterpret_cast<WNDPROC>(SetWindowLongW(w, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(Subclass)));
     EXPECT_EQ(SendMessageW(w, WM_APP, 0, 0), 107);
     EXPECT_EQ(subclassSeen, 1);
-    int record = 5;
-    SetWindowLongW(w, GWL_USERDATA, reinterpret_cast<LONG_PTR>(&record));
-    EXPECT_EQ(reinterpret_cast<int*>(GetWindowLongW(w, GWL_USERDATA)), &record);
+    // A LONG, as on the platform; a negative one comes back whole.
+    SetWindowLongW(w, GWL_USERDATA, static_cast<LONG>(0x89ABCDEF));
+    EXPECT_EQ(GetWindowLongW(w, GWL_USERDATA), static_cast<LONG>(0x89ABCDEF));
     SetWindowLongW(w, 0, 0x12345678);
     EXPECT_EQ(GetWindowLongW(w, 0), 0x12345678);
     SetLastError(0);

@@ -39,6 +39,20 @@ TEST_F(WideStreams, FormattedTextIsStoredAsUtf8WithoutLineEndTranslation) {
             "33#\"\\Program Files\\\xD0\x97\xD0\xB0\xD0\xB4\xD0\xB0\xD1\x87\xD0\xB8\\x.exe\" -free\n\xD1\x91!");
 }
 
+// A program compares fputwc's result with WEOF: the platform's 16-bit
+// (WCHAR)0xFFFF, which a WCHAR result equals, unlike the host's 32-bit one.
+TEST_F(WideStreams, AFailedPutIsReportedAsWeof) {
+  FILE* f = _wfopen(u"\\My Documents\\r.txt", u"w");
+  ASSERT_NE(f, nullptr);
+  fclose(f);
+  f = _wfopen(u"\\My Documents\\r.txt", u"r");
+  ASSERT_NE(f, nullptr);
+  WCHAR result = fputwc(u'x', f);
+  EXPECT_TRUE(result == WEOF);
+  EXPECT_EQ(result, 0xFFFF);
+  fclose(f);
+}
+
 TEST_F(WideStreams, Utf16ModeWritesLittleEndianUnitsAndReadsThemBack) {
   const char16_t text[] = u"Ёж \U0001F600\nline 2";
   FILE* f = _wfopen(u"\\My Documents\\u.txt", u"w, ccs=UNICODE");

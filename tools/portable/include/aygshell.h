@@ -1,0 +1,3 @@
+// The Pocket PC header that the independent SDK lacks: ours, which stands on
+// its windows.h.
+#include "../../../platform/include/aygshell.h"
