@@ -6,12 +6,14 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <vector>
 #include <ostream>
 
 #include "device/display_x11.h"
 #include "device/launcher.h"
 #include "kernel/profile_parser.h"
 #include "device/script.h"
+#include "shell/startmenu.h"
 
 namespace dev {
 namespace {
@@ -82,6 +84,28 @@ bool ScreenshotWritable(const std::string& path, std::string* error) {
   return false;
 }
 
+// A fresh data folder for one run, removed when the run is over: a script
+// that names no folder never touches the one a person uses.
+struct TemporaryDataFolder {
+  std::string path;
+  bool Make(std::string* error) {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && tmp[0] == '/' ? tmp : "/tmp") + "/tolvane-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    if (!::mkdtemp(name.data())) {
+      *error = pattern + ": cannot make a temporary data folder: " + std::strerror(errno);
+      return false;
+    }
+    path = name.data();
+    return true;
+  }
+  ~TemporaryDataFolder() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+  }
+};
+
 const char* kWindowHelp =
     "The device runs in its window: a click is a tap, a long press or a right click is\n"
     "tap-and-hold, arrows and Enter are the d-pad, F1 and F2 the soft keys, F5 turns the\n"
@@ -116,6 +140,14 @@ int RunLauncher(const LauncherArgs& args, const Program& program, std::ostream& 
   if (!args.screenshotFile.empty() && !ScreenshotWritable(args.screenshotFile, &error)) {
     err << error << '\n';
     return kExitBadInput;
+  }
+  TemporaryDataFolder temporary;  // outlives the session below
+  if (dataDir.empty() && !args.scriptFile.empty()) {
+    if (!temporary.Make(&error)) {
+      err << error << '\n';
+      return kExitBadInput;
+    }
+    dataDir = temporary.path;
   }
   if (dataDir.empty()) dataDir = DefaultDataDir(deviceFile);
   if (dataDir.empty()) {
@@ -156,6 +188,19 @@ int RunLauncher(const LauncherArgs& args, const Program& program, std::ostream& 
       err << "tolvane: no window: " << error << "; running headless\n";
       DeviceLock lock;
       SetClockMode(ClockMode::Manual);
+    }
+  }
+
+  if (!args.startMenuItem.empty()) {
+    // A shortcut that is missing or is not a shortcut is a bad argument.
+    std::optional<shell::Shortcut> shortcut;
+    {
+      DeviceLock lock;
+      shortcut = shell::ReadStartMenuShortcut(FromUtf8(args.startMenuItem), &error);
+    }
+    if (!shortcut) {
+      err << "tolvane: --start-menu: " << error << '\n';
+      return kExitBadInput;
     }
   }
 

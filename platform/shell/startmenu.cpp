@@ -86,14 +86,14 @@ std::optional<Shortcut> ReadStartMenuShortcut(std::u16string_view name, std::str
   std::string host = files::HostPath(path);
   std::ifstream in(host, std::ios::binary);
   if (host.empty() || !in) {
-    if (why) *why = "the Start menu holds no \"" + ToUtf8(name) + "\"";
+    if (why) *why = ToUtf8(kPrograms) + " holds no \"" + ToUtf8(name) + "\"";
     return std::nullopt;
   }
   std::stringstream bytes;
   bytes << in.rdbuf();
   std::string problem;
   std::optional<Shortcut> s = ParseShortcut(bytes.str(), &problem);
-  if (!s && why) *why = "\"" + ToUtf8(name) + "\": " + problem;
+  if (!s && why) *why = ToUtf8(path) + ": " + problem;
   return s;
 }
 

@@ -134,7 +134,9 @@ TEST_P(HungWalk, HungWindowsDelayTheCleanupByAtMostTheTimeOutEachAndItEnds) {
   std::vector<std::string> sent = EventsWith(s, "to \"Зависло");
   EXPECT_FALSE(sent.empty());
   for (const std::string& e : sent)
-    if (e.find(" sent") != std::string::npos) EXPECT_NE(e.find(c.ended), std::string::npos) << e;
+    if (e.find(" sent") != std::string::npos) {
+      EXPECT_NE(e.find(c.ended), std::string::npos) << e;
+    }
   EXPECT_LE(end - start, titles.size() * 2u * 500u);  // WM_HIBERNATE and WM_CLOSE to each hung window
 }
 

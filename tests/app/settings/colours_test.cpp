@@ -218,7 +218,9 @@ TEST_P(ColourPickerPen, OnlyANewLineColourRemakesTheLinePen) {
     GetObjectW(after, sizeof(pen), &pen);
   });
   EXPECT_EQ(after != before, GetParam().remade);
-  if (GetParam().remade) EXPECT_EQ(pen.lopnColor, 0x00FF0000u);
+  if (GetParam().remade) {
+    EXPECT_EQ(pen.lopnColor, 0x00FF0000u);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ColourPickerPen,

@@ -223,6 +223,44 @@ TEST_F(LauncherRun, TheLaunchersOwnOptionsWinOverAScriptsHeader) {
   EXPECT_EQ(r.err, "");
 }
 
+// A script that names no data folder runs on a fresh one, removed after the
+// run, and never on the personal folder of the profile.
+TEST_F(LauncherRun, AScriptWithoutADataFolderRunsOnAFreshOneAndLeavesNothing) {
+  fs::create_directories(dir_ / "tmp");
+  setenv("TMPDIR", (dir_ / "tmp").c_str(), 1);
+  setenv("XDG_DATA_HOME", (dir_ / "personal").c_str(), 1);
+  std::string script = Write("plain.tlv", "# command line: code4\nwait\nclose\n");
+  LauncherArgs args;
+  std::string error;
+  ASSERT_TRUE(ParseLauncherArgs({"--script", script}, &args, &error)) << error;
+  std::ostringstream out, err;
+  int code = RunLauncher(args, kTestProgram, out, err);
+  unsetenv("TMPDIR");
+  unsetenv("XDG_DATA_HOME");
+  EXPECT_EQ(code, 4) << err.str();
+  EXPECT_FALSE(fs::exists(dir_ / "personal"));
+  EXPECT_TRUE(fs::is_empty(dir_ / "tmp")) << "the temporary folder is removed";
+}
+
+// A shortcut that is not there, or a file that is not a shortcut, is a bad
+// argument: the message names the folder searched (or the file).
+TEST_F(LauncherRun, AStartMenuShortcutThatIsNotThereIsABadArgument) {
+  Outcome r = Launch({"--start-menu", "Nope.lnk"});
+  EXPECT_EQ(r.code, kExitBadInput);
+  EXPECT_EQ(r.err, "tolvane: --start-menu: \\Windows\\Start Menu\\Programs holds no \"Nope.lnk\"\n");
+}
+
+TEST_F(LauncherRun, ADamagedStartMenuShortcutIsABadArgument) {
+  fs::path folder = dir_ / "data" / "files" / "Windows" / "Start Menu" / "Programs";
+  fs::create_directories(folder);
+  std::ofstream(folder / "Bad.lnk") << "a shopping list";
+  Outcome r = Launch({"--start-menu", "Bad.lnk"});
+  EXPECT_EQ(r.code, kExitBadInput);
+  EXPECT_EQ(r.err,
+            "tolvane: --start-menu: \\Windows\\Start Menu\\Programs\\Bad.lnk: not a shortcut: it does not begin "
+            "with a count and #\n");
+}
+
 TEST_F(LauncherRun, WithoutAHomeThereIsNoDefaultDataFolder) {
   const char* home = std::getenv("HOME");
   std::string saved = home ? home : "";

@@ -49,7 +49,7 @@ class HtmlViewTest : public ::testing::Test {
     OnUi(S(), [&] {
       HMODULE lib = LoadLibraryW(u"htmlview.dll");
       ASSERT_NE(lib, nullptr);
-      auto init = reinterpret_cast<InitProc>(GetProcAddressW(lib, u"InitHTMLControl"));
+      auto init = reinterpret_cast<InitProc>(reinterpret_cast<void (*)()>(GetProcAddressW(lib, u"InitHTMLControl")));
       ASSERT_NE(init, nullptr);
       EXPECT_TRUE(init(nullptr));
       RECT rc;
@@ -202,7 +202,7 @@ TEST_P(HtmlViewCodePage, TextWithoutACharsetReadsInTheDeviceCodePage) {
   HWND view = nullptr;
   OnUi(S(), [&] {
     HMODULE lib = LoadLibraryW(u"htmlview.dll");
-    reinterpret_cast<InitProc>(GetProcAddressW(lib, u"InitHTMLControl"))(nullptr);
+    reinterpret_cast<InitProc>(reinterpret_cast<void (*)()>(GetProcAddressW(lib, u"InitHTMLControl")))(nullptr);
     view = CreateWindowExW(0, WC_HTML, nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 200, 200, main, nullptr, nullptr,
                            nullptr);
     SendMessageW(view, DTM_ADDTEXT, c.plainText ? 1 : 0, reinterpret_cast<LPARAM>(page.c_str()));

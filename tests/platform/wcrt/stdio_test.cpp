@@ -166,13 +166,17 @@ TEST_F(WideStreams, AReadOnlyOrFullStoreFailsTheWriteAndReportsItAtEachStep) {
     } else {
       EXPECT_EQ(fwprintf(f, u"33#%s -free", u"\\Windows\\x.exe"), 23) << "the stream takes it in";
       EXPECT_EQ(fflush(f) == 0, c.flushes) << c.profile;
-      if (!c.flushes) EXPECT_EQ(errno, ENOSPC) << c.profile;
-      if (!c.flushes) EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DISK_FULL)) << c.profile;
+      if (!c.flushes) {
+        EXPECT_EQ(errno, ENOSPC) << c.profile;
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DISK_FULL)) << c.profile;
+      }
       EXPECT_EQ(fclose(f) == 0, c.flushes) << c.profile;
     }
     std::ifstream in(dev::files::HostPath(path), std::ios::binary);
     EXPECT_EQ(in.good(), c.bytes != nullptr) << c.profile;
-    if (c.bytes) EXPECT_EQ(HostBytes(path), c.bytes) << c.profile;
+    if (c.bytes) {
+      EXPECT_EQ(HostBytes(path), c.bytes) << c.profile;
+    }
     std::remove(dev::files::HostPath(path).c_str());
   }
   dev::Profile bad;
