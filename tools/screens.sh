@@ -1,7 +1,7 @@
 #!/bin/sh
 # Renders the main list in every colour theme and in the plain style, in both
 # views, at 96 and 192 dpi, the menus, the tap-and-hold pop-ups, the turned
-# screen, the information dialog in both orientations, and the About, mail
+# screen, the information dialog and the three small dialogs in both orientations, and the About, mail
 # and help screens, into docs/screens/. Each picture is a launcher run of a
 # script that takes the screenshot, on a data folder whose registry holds the
 # options to show.
@@ -159,5 +159,8 @@ for dpi in 96 192; do
   sed "s|DIR|$work/dialogs-$dpi|" "$top/tools/dialogs.tlv" > "$work/dialogs-$dpi.tlv"
   # shellcheck disable=SC2086
   "$launcher" $device --data "$work/dialogs-$dpi" --script "$work/dialogs-$dpi.tlv" > /dev/null
-  for n in 131 134 142; do cp "$work/dialogs-$dpi/dialog$n.png" "$out/dialog$n-$dpi.png"; done
+  for n in 131 134 142; do
+    cp "$work/dialogs-$dpi/dialog$n.png" "$out/dialog$n-$dpi.png"
+    cp "$work/dialogs-$dpi/dialog$n-landscape.png" "$out/dialog$n-landscape-$dpi.png"
+  done
 done

@@ -3,6 +3,7 @@
 #include "cleanup/cleanup.h"
 #include "look/look.h"
 #include "settings/settings.h"
+#include "shell/tolvane.h"
 
 #include <stdio.h>
 
@@ -39,6 +40,9 @@ INT_PTR CALLBACK MemoryResultDialogProc(HWND dialog, UINT message, WPARAM wParam
       }
     case WM_CLOSE:
       EndDialog(dialog, IDOK);
+      return TRUE;
+    case WM_SETTINGCHANGE:
+      CentreDialogInWorkArea(dialog);
       return TRUE;
     case WM_DRAWITEM:
       return DrawOwnerButton(GetDlgItem(dialog, (int)wParam), (const DRAWITEMSTRUCT*)lParam);

@@ -12,6 +12,20 @@ INT_PTR ShowProgramDialog(int id, HWND owner, DLGPROC proc, LPARAM param) {
   return DialogBoxIndirectParamW(AppInstance, (LPCDLGTEMPLATEW)LockResource(loaded), owner, proc, param);
 }
 
+void CentreDialogInWorkArea(HWND dialog) {
+  RECT work, now;
+  if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0) || !GetWindowRect(dialog, &now)) return;
+  // The menu bar's band at the bottom of the screen stays on top of the dialog.
+  work.bottom -= ScaleByDpi(SHELL_BAR_HEIGHT, DpiY);
+  int width = now.right - now.left, height = now.bottom - now.top;
+  int x = work.left + (work.right - work.left - width) / 2;
+  int y = work.top + (work.bottom - work.top - height) / 2;
+  // One larger than the work area keeps its top left corner in view.
+  if (x < work.left) x = work.left;
+  if (y < work.top) y = work.top;
+  SetWindowPos(dialog, NULL, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void InitFullScreenDialog(HWND dialog, DWORD flags) {
   SHINITDLGINFO init;
   memset(&init, 0, sizeof(init));

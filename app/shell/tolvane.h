@@ -93,6 +93,12 @@ HWND CreateMenuBar(HINSTANCE instance, int menuId, HWND parent, DWORD flags);
 // dialog's result, or -1 when the template cannot be had.
 INT_PTR ShowProgramDialog(int id, HWND owner, DLGPROC proc, LPARAM param);
 
+// A dialog that does not fill the screen: the shell re-sizes only full-screen
+// windows when the screen turns, so on WM_SETTINGCHANGE the dialog centres
+// itself again between the navigation bar and the menu bar's band, where its
+// buttons stay within reach.
+void CentreDialogInWorkArea(HWND dialog);
+
 // SHInitDialog with the SHIDIF_* flags, and the menu bar with the one key "ОК".
 void InitFullScreenDialog(HWND dialog, DWORD flags);
 

@@ -81,6 +81,9 @@ INT_PTR CALLBACK SendMessageDialogProc(HWND dialog, UINT message, WPARAM wParam,
     case WM_CLOSE:
       EndSendDialog(dialog);
       return TRUE;
+    case WM_SETTINGCHANGE:
+      CentreDialogInWorkArea(dialog);
+      return TRUE;
     default:
       return FALSE;
   }

@@ -56,6 +56,9 @@ INT_PTR CALLBACK TerminateDialogProc(HWND dialog, UINT message, WPARAM wParam, L
     case WM_CLOSE:
       EndTerminateDialog(dialog);
       return TRUE;
+    case WM_SETTINGCHANGE:
+      CentreDialogInWorkArea(dialog);
+      return TRUE;
     default:
       return FALSE;
   }

@@ -174,6 +174,14 @@ HWND WINAPI SetFocus(HWND window) {
     SetLastError(ERROR_ACCESS_DENIED);
     return nullptr;
   }
+  // A disabled window takes no input, nor does anything inside one: a window
+  // behind its modal dialog keeps the focus where the dialog has it.
+  for (Window* v = w; v; v = IsTopLevel(v) ? nullptr : W(v->parent)) {
+    if (v->style & WS_DISABLED) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return nullptr;
+    }
+  }
   Window* top = Root(w);
   Window* front = W(s.foreground);
   bool background = front && front->processId != top->processId;

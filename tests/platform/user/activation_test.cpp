@@ -169,6 +169,30 @@ TEST(Focus, MovesWithKillFocusThenSetFocusAndFollowsDestruction) {
   });
 }
 
+// A window behind its modal dialog is disabled: focusing a control in it
+// fails with ERROR_INVALID_PARAMETER and the dialog keeps the focus.
+TEST(Focus, NoWindowInsideADisabledOneTakesIt) {
+  OnUi([] {
+    Boot(Device());
+    RegisterRecorder();
+    HWND main = MakeWindow(u"main", WS_VISIBLE, RECT{0, 26, 240, 294});
+    HWND list = MakeWindow(u"", WS_VISIBLE, RECT{0, 0, 240, 200}, main, 1);
+    HWND dialog = MakeWindow(u"dialog", WS_VISIBLE | WS_POPUP, RECT{20, 90, 220, 200});
+    HWND button = MakeWindow(u"", WS_VISIBLE, RECT{0, 0, 50, 20}, dialog, 7);
+    EnableWindow(main, FALSE);
+    SetFocus(button);
+    ASSERT_EQ(GetFocus(), button);
+    SetLastError(0);
+    EXPECT_EQ(SetFocus(list), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(SetFocus(main), nullptr);
+    EXPECT_EQ(GetFocus(), button);
+    EnableWindow(main, TRUE);
+    SetFocus(list);
+    EXPECT_EQ(GetFocus(), list);
+  });
+}
+
 TEST(Placement, SetWindowPosMovesSizesAndReordersAsItsFlagsSay) {
   OnUi([] {
     Boot(Device());
