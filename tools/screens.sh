@@ -1,7 +1,7 @@
 #!/bin/sh
 # Renders the main list in every colour theme and in the plain style, in both
 # views, at 96 and 192 dpi, the menus, the tap-and-hold pop-ups, the turned
-# screen, the information dialog and the three small dialogs in both orientations, and the About, mail
+# screen, the information dialog and the three small dialogs in both orientations, the Start menu, and the About, mail
 # and help screens, into docs/screens/. Each picture is a launcher run of a
 # script that takes the screenshot, on a data folder whose registry holds the
 # options to show.
@@ -163,4 +163,9 @@ for dpi in 96 192; do
     cp "$work/dialogs-$dpi/dialog$n.png" "$out/dialog$n-$dpi.png"
     cp "$work/dialogs-$dpi/dialog$n-landscape.png" "$out/dialog$n-landscape-$dpi.png"
   done
+  mkdir -p "$work/start-$dpi"
+  sed "s|DIR|$work/start-$dpi|" "$top/tools/startmenu.tlv" > "$work/start-$dpi.tlv"
+  # shellcheck disable=SC2086
+  "$launcher" $device --data "$work/start-$dpi" --script "$work/start-$dpi.tlv" > /dev/null
+  cp "$work/start-$dpi/startmenu.png" "$out/startmenu-$dpi.png"
 done

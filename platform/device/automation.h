@@ -210,6 +210,14 @@ class Session {
   // path starts in its outermost pop-up (the one the soft key or the
   // tap-and-hold opened); otherwise, or when the first text names a soft key
   // rather than an item, it starts with a soft key of the foreground window.
+  // A path whose first text is "Пуск" (when no soft key has that label)
+  // starts in the Start menu, which a tap on the navigation bar's flag opens.
+
+  // A tap on the Start flag of the navigation bar: the Start menu opens.
+  void TapStart();
+  // What the Start menu lists now: the Programs folder's entries (without
+  // ".lnk"), then the running programs' window titles.
+  std::vector<std::string> StartMenuEntries();
 
   // Chooses the item at the end of the path as a user would: the soft key is
   // tapped, each pop-up on the way opens (WM_INITMENUPOPUP), and the last

@@ -12,6 +12,7 @@ namespace dev {
 namespace {
 
 constexpr const char* kPathSeparator = " \xE2\x80\xBA ";  // " › "
+constexpr const char* kStartLabel = "\xD0\x9F\xD1\x83\xD1\x81\xD0\xBA";  // "Пуск"
 
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
@@ -69,6 +70,7 @@ struct PathStart {
   HMENU menu = nullptr;
   size_t consumed = 0;  // texts of the path the start took (the soft key)
   int softKey = -1;     // the soft key to tap first, when no menu is open
+  bool start = false;   // the Start flag to tap first
 };
 
 PathStart StartOf(const std::vector<std::string>& path) {
@@ -82,6 +84,12 @@ PathStart StartOf(const std::vector<std::string>& path) {
     return PathStart{nullptr, 1, key};  // another soft key: the open menu closes first
   }
   if (path.empty()) throw AutomationError("no menu is open");
+  if (key < 0 && path[0] == kStartLabel) {
+    PathStart s;
+    s.consumed = 1;
+    s.start = true;
+    return s;
+  }
   if (key < 0) throw AutomationError("no menu is open and no soft key is labelled " + Quoted(path[0]) +
                                      " (the soft keys: " + SoftKeyList() + ")");
   if (static_cast<size_t>(key) >= keyMenus.size() || !keyMenus[static_cast<size_t>(key)])
@@ -133,6 +141,7 @@ HMENU ResolveMenu(const std::vector<std::string>& path) {
     return open[0];
   }
   PathStart start = StartOf(path);
+  if (start.start) throw AutomationError("the Start menu is not open (tap start opens it)");
   menu = start.menu ? start.menu : shell::SoftKeyMenus().at(static_cast<size_t>(start.softKey));
   first = start.consumed;
   for (size_t i = first; i < path.size(); ++i) {
@@ -191,6 +200,10 @@ void Session::ChooseMenu(const std::vector<std::string>& path) {
     TapSoftKey(start.softKey);
     if (!MenuOpen()) throw AutomationError("the soft key " + Quoted(path[0]) + " opened no menu");
   }
+  if (start.start) {
+    TapStart();
+    if (!MenuOpen()) throw AutomationError("the Start flag opened no menu");
+  }
   for (size_t i = start.consumed, level = 0; i < path.size(); ++i, ++level) {
     user::MenuChoice choice = user::MenuChoice::NotOpen;
     std::string items;
@@ -225,6 +238,22 @@ void Session::ChooseMenu(const std::vector<std::string>& path) {
     }
     Settle();
   }
+}
+
+void Session::TapStart() {
+  RECT r{};
+  {
+    DeviceLock lock;
+    r = shell::StartButtonRect();
+  }
+  Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+std::vector<std::string> Session::StartMenuEntries() {
+  DeviceLock lock;
+  std::vector<std::string> out;
+  for (const shell::StartMenuEntry& e : shell::StartMenuEntries()) out.push_back(ToUtf8(e.text));
+  return out;
 }
 
 std::vector<int> Session::ListColumnWidths(HWND list) {

@@ -63,7 +63,28 @@ BarLook CurrentLook() {
   look.button = nav.button;
   for (const TrayIcon& t : s.tray) look.icons.emplace_back(t.id, t.icon);
   look.keys = SoftKeys();
+  look.startOpen = s.startMenuOpen;
   return look;
+}
+
+// The Start flag: a white pennant on a pole, on a lighter square while the
+// Start menu is open.
+void PaintStartFlag(HDC dc, const BarLook& look) {
+  RECT slot = StartButtonRect();
+  if (look.startOpen) Fill(dc, RECT{slot.left, slot.top, slot.right, slot.bottom - 1}, kBandColor);
+  int h = look.height, unit = std::max(1, h / 13);
+  int poleX = slot.left + h / 3, top = h / 4, bottom = h - h / 4;
+  Fill(dc, RECT{poleX, top, poleX + unit, bottom}, kText);
+  HBRUSH brush = CreateSolidBrush(kText);
+  HPEN pen = CreatePen(PS_SOLID, 1, kText);
+  HGDIOBJ oldBrush = SelectObject(dc, brush);
+  HGDIOBJ oldPen = SelectObject(dc, pen);
+  POINT flag[3] = {{poleX + unit, top}, {slot.right - h / 5, top + (h / 2 - top) / 2 + unit}, {poleX + unit, h / 2 + unit}};
+  Polygon(dc, flag, 3);
+  SelectObject(dc, oldPen);
+  SelectObject(dc, oldBrush);
+  DeleteObject(pen);
+  DeleteObject(brush);
 }
 
 void PaintNavBar(HDC dc, const BarLook& look) {
@@ -82,8 +103,9 @@ void PaintNavBar(HDC dc, const BarLook& look) {
                  t.rect.top + (t.rect.bottom - t.rect.top - small) / 2, t.icon, small, small, 0, nullptr, DI_NORMAL);
   }
 
+  PaintStartFlag(dc, look);
   HFONT bold = MakeFont(gdi::Scale(12), true);
-  Text(dc, look.title, RECT{gdi::Scale(6), 0, titleRight - gdi::Scale(4), h - 1},
+  Text(dc, look.title, RECT{StartButtonRect().right + gdi::Scale(2), 0, titleRight - gdi::Scale(4), h - 1},
        DT_LEFT | DT_END_ELLIPSIS, bold);
   if (look.button != TitleButton::None) {
     // A round button outlined in white: "ok" for Done, a cross for close.
@@ -135,9 +157,10 @@ void PaintBarsNow(const BarLook& look) {
   s.havePainted = true;
 }
 
-// Which tray icon (or the title button) a press went down on.
+// Which tray icon (or the title button, or the Start flag) a press went down on.
 int pressedTray = -1;
 bool pressedButton = false;
+bool pressedStart = false;
 
 LRESULT CALLBACK NavBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
@@ -158,6 +181,9 @@ LRESULT CALLBACK NavBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       ShellState& s = State();
       pressedTray = -1;
       pressedButton = false;
+      RECT start = StartButtonRect();
+      pressedStart = PtInRect(&start, p) != FALSE;
+      if (pressedStart) return 0;
       for (size_t i = 0; i < s.tray.size(); ++i) {
         if (PtInRect(&s.tray[i].rect, p)) {
           pressedTray = static_cast<int>(i);
@@ -175,6 +201,12 @@ LRESULT CALLBACK NavBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (pressedTray >= 0) {
         TapTrayIcon(static_cast<size_t>(pressedTray));
         pressedTray = -1;
+        return 0;
+      }
+      if (pressedStart) {
+        pressedStart = false;
+        RECT start = StartButtonRect();
+        if (PtInRect(&start, p)) OpenStartMenu();
         return 0;
       }
       if (pressedButton) {
@@ -289,12 +321,20 @@ NavigationView Navigation() {
   if (!info || fg == s.navBar || fg == s.band) return nav;
   nav.foreground = fg;
   nav.title = info->text;
+  // The Done button (WS_EX_CAPTIONOKBTN: SHIDIF_DONEBUTTON, SHDoneButton)
+  // sends IDOK; SHDB_SHOWCANCEL makes the cross send IDCANCEL. A dialog
+  // without either ends only by its own buttons, and a window that a modal
+  // child disables takes no input: neither gets the cross, whose Smart
+  // Minimize would hide a window the program still waits on. Every other
+  // window's cross minimises it; the Start menu brings it back.
   if (user::OpenMessageBox()) {
     nav.button = TitleButton::None;
   } else if (info->exStyle & WS_EX_CAPTIONOKBTN) {
     nav.button = TitleButton::Done;
   } else if (std::find(s.cancelButtons.begin(), s.cancelButtons.end(), fg) != s.cancelButtons.end()) {
     nav.button = TitleButton::Cancel;
+  } else if (info->dialog || !info->enabled) {
+    nav.button = TitleButton::None;
   } else if (info->visible) {
     nav.button = TitleButton::Close;
   }

@@ -54,6 +54,25 @@ struct NavigationView {
 };
 NavigationView Navigation();
 
+// The Start flag at the left end of the navigation bar (screen coordinates).
+// A tap on it opens the Start menu: the entries of \Windows\Start Menu\Programs
+// (shown without ".lnk"), a separator, then the running programs' windows.
+RECT StartButtonRect();
+struct StartMenuEntry {
+  std::u16string text;      // what the menu shows
+  std::u16string shortcut;  // the Programs folder's entry, or empty
+  HWND window = nullptr;    // the running program's window, or null
+};
+// What the Start menu lists now, in menu order.
+std::vector<StartMenuEntry> StartMenuEntries();
+// Opens the Start menu and waits for a choice (the menu loop runs on the
+// user-interface thread), then acts on it.
+void OpenStartMenu();
+// A shortcut starts what it names (a program that runs already comes
+// forward); a running program's window comes forward, restored from
+// minimised, with its enabled modal dialog. False when nothing could be done.
+bool RunStartMenuEntry(const StartMenuEntry& entry);
+
 // A menu bar made by SHCreateMenuBar.
 struct MenuBarView {
   HWND bar = nullptr;

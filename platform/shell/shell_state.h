@@ -41,6 +41,7 @@ struct BarLook {
   TitleButton button = TitleButton::None;
   std::vector<std::pair<unsigned, HICON>> icons;
   std::vector<std::u16string> keys;
+  bool startOpen = false;  // the Start flag is drawn pressed while its menu is open
   bool operator==(const BarLook&) const = default;
 };
 
@@ -56,6 +57,7 @@ struct ShellState {
   bool havePainted = false;
   // The profile's processes, for ShellExecuteEx to start by path.
   std::vector<ProcessSpec> programs;
+  bool startMenuOpen = false;
 };
 
 ShellState& State();

@@ -71,6 +71,8 @@ std::optional<WindowInfo> GetWindowInfo(HWND window) {
   info.processId = w->processId;
   info.threadId = w->threadId;
   info.simulated = w->simulated;
+  info.minimized = w->minimized;
+  info.dialog = w->dialog != nullptr;
   return info;
 }
 

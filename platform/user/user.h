@@ -103,6 +103,8 @@ struct WindowInfo {
   uint32_t processId = 0;
   uint32_t threadId = 0;
   bool simulated = false;  // a window of a simulated program, answered by the device
+  bool minimized = false;
+  bool dialog = false;     // made by the dialog manager from a template
 };
 std::optional<WindowInfo> GetWindowInfo(HWND window);
 

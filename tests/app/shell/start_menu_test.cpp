@@ -1,0 +1,99 @@
+// A person can always get back to the program: the navigation bar shows no
+// cross over a dialog that ends only by its own buttons, and the Start menu
+// lists the Programs folder and the running programs; choosing the program
+// brings it forward with its open dialog, as a task switch does.
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+
+#include "dialog_helpers.h"
+#include "program_fixture.h"
+#include "shell/shell.h"
+#include "shell/tolvane.h"
+#include "wcrt.h"
+
+namespace {
+
+using tlvtest::WithDevice;
+
+dev::Profile CalendarDevice() {
+  dev::Profile profile = tlvtest::SmallDevice();
+  dev::ProcessSpec calendar = tlvtest::Program("calendar.exe");
+  calendar.path = u"\\Windows\\calendar.exe";
+  calendar.windows = {tlvtest::Window("Календарь")};
+  tlvtest::AddProcess(profile, calendar);
+  return profile;
+}
+
+void WriteShortcut(const char16_t* name, const char16_t* line) {
+  WithDevice([&] {
+    std::u16string path = std::u16string(u"\\Windows\\Start Menu\\Programs\\") + name;
+    FILE* f = _wfopen(path.c_str(), u"w");
+    ASSERT_NE(f, nullptr);
+    fwprintf(f, u"%s", line);
+    fclose(f);
+  });
+}
+
+dev::shell::NavigationView Nav() {
+  dev::shell::NavigationView nav;
+  WithDevice([&] { nav = dev::shell::Navigation(); });
+  return nav;
+}
+
+TEST(StartMenu, TheProgramLeftBehindItsDialogComesBackWithIt) {
+  std::unique_ptr<dev::Session> s = tlvtest::Run(CalendarDevice());
+  tlvtest::Command(*s, IDM_COMPACT_ALL);
+  HWND dialog = tlvtest::OpenDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(Nav().button, dev::shell::TitleButton::None) << "no cross over a dialog without the Done button";
+
+  s->Activate("Календарь");
+  EXPECT_EQ(s->NavigationTitle(), "Календарь");
+  std::vector<std::string> entries = s->StartMenuEntries();
+  EXPECT_NE(std::find(entries.begin(), entries.end(), "Tolvane"), entries.end());
+  EXPECT_EQ(std::find(entries.begin(), entries.end(), "Информация..."), entries.end()) << "pop-ups are not programs";
+
+  s->ChooseMenu({"Пуск", "Tolvane"});
+  EXPECT_FALSE(s->MenuOpen());
+  HWND front = nullptr;
+  WithDevice([&] { front = GetForegroundWindow(); });
+  EXPECT_EQ(front, dialog) << "the program comes forward with its enabled modal dialog";
+  EXPECT_EQ(s->NavigationTitle(), "Информация...");
+  tlvtest::TapControl(*s, IDOK);
+  EXPECT_EQ(tlvtest::OpenDialog(), nullptr);
+  EXPECT_EQ(s->NavigationTitle(), "Tolvane");
+}
+
+TEST(StartMenu, AMinimisedProgramAndTheShortcutsAreListedAndChosen) {
+  std::unique_ptr<dev::Session> s = tlvtest::Run(CalendarDevice());
+  WriteShortcut(u"Календарь.lnk", u"22#\\Windows\\calendar.exe");
+  WriteShortcut(u"DizeVAR.lnk", u"33#\"\\Program Files\\Tolvane\\tolvane.exe\" -free");
+  dev::shell::NavigationView nav = Nav();
+  ASSERT_EQ(nav.button, dev::shell::TitleButton::Close);
+  s->Tap((nav.buttonRect.left + nav.buttonRect.right) / 2, (nav.buttonRect.top + nav.buttonRect.bottom) / 2);
+  EXPECT_NE(s->NavigationTitle(), "Tolvane") << "the cross minimises";
+
+  s->TapStart();
+  ASSERT_TRUE(s->MenuOpen());
+  std::vector<std::string> lines;
+  for (const dev::MenuItemView& item : s->MenuItems()) lines.push_back(dev::MenuLine(item));
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "1 \"DizeVAR\"");
+  EXPECT_EQ(lines[1], "2 \"Календарь\"");
+  EXPECT_EQ(lines[2], "separator");
+  EXPECT_TRUE(std::any_of(lines.begin() + 3, lines.end(), [](const std::string& l) { return l.ends_with(" \"Tolvane\""); }))
+      << "a minimised program is listed";
+
+  s->ChooseMenu({"Календарь"});
+  EXPECT_TRUE(s->HasEvent("start \\Windows\\calendar.exe"));
+  EXPECT_EQ(s->NavigationTitle(), "Календарь") << "the program that runs comes forward";
+
+  s->ChooseMenu({"Пуск", "DizeVAR"});
+  EXPECT_TRUE(s->HasEvent("start \\Program Files\\Tolvane\\tolvane.exe -free"));
+  EXPECT_EQ(s->NavigationTitle(), "Tolvane") << "the one copy of the program that runs comes forward";
+  EXPECT_FALSE(s->Exited());
+}
+
+}  // namespace
