@@ -132,6 +132,12 @@ bool RunTapTray(ScriptRunner& run, const ScriptCommand& c) {
   return run.AfterInput();
 }
 
+bool RunTapStart(ScriptRunner& run, const ScriptCommand&) {
+  if (!run.NeedProgram()) return false;
+  run.session.TapStart();
+  return run.AfterInput();
+}
+
 bool RunKey(ScriptRunner& run, const ScriptCommand& c) {
   if (!run.NeedProgram()) return false;
   int64_t times = c.args.size() > 1 ? c.args[1].number : 1;
