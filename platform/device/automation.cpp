@@ -616,6 +616,32 @@ bool Session::CloseFrontWindow() {
   return true;
 }
 
+HWND Session::CloseTarget(std::string* why) {
+  HWND main = MainWindow();
+  DeviceLock lock;
+  auto reachable = [](const std::optional<user::WindowInfo>& w) { return w && w->visible && w->enabled; };
+  if (main) {
+    std::optional<user::WindowInfo> info = user::GetWindowInfo(main);
+    if (info && info->enabled) return main;
+    for (HWND w : user::TopLevelWindows()) {
+      std::optional<user::WindowInfo> popup = user::GetWindowInfo(w);
+      if (popup && popup->owner == main && popup->enabled) {
+        if (reachable(popup)) return w;
+        *why = "its dialog \"" + ToUtf8(popup->text) + "\" is hidden";
+        return nullptr;
+      }
+    }
+    *why = "its main window is disabled and no dialog of it is open";
+    return nullptr;
+  }
+  for (HWND w : user::TopLevelWindows()) {
+    std::optional<user::WindowInfo> info = user::GetWindowInfo(w);
+    if (info && info->processId == programPid_ && !info->parent && reachable(info)) return w;
+  }
+  *why = "the program runs without a window";
+  return nullptr;
+}
+
 void Session::Command(unsigned id) { PostToMain("Command", WM_COMMAND, MAKEWPARAM(id, 0)); }
 
 std::optional<MessageBoxView> Session::OpenMessageBox() {

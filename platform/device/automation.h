@@ -201,6 +201,11 @@ class Session {
   // shows without a main window, say), as the user closing it; false when the
   // window in front is not the program's.
   bool CloseFrontWindow();
+  // The window a user closes next to end the program: the main window, or
+  // while a modal dialog disables it that dialog, or without a main window
+  // the program's window in front. Null, with the reason, when there is none
+  // the user could reach (the dialog is hidden, the program has no window).
+  HWND CloseTarget(std::string* why);
   // WM_COMMAND with a command ID to the program's main window, as a menu
   // choice sends it.
   void Command(unsigned id);

@@ -108,6 +108,12 @@ struct DeviceWindow::Impl {
   std::atomic<bool> stop{false};
   bool stylusDown = false;
   std::optional<Clock::time_point> holdRelease;  // a right click's hold ends then
+  // Closing the window: the window last asked to close, and until when the
+  // program may take to end after it.
+  bool closing = false;
+  HWND asked = nullptr;
+  Clock::time_point closeDeadline{};
+  std::string endReason;
 
   explicit Impl(Session& s) : session(s) {}
 
@@ -263,14 +269,39 @@ struct DeviceWindow::Impl {
   }
 
   // The user closes the window: the program is asked to close, as its user
-  // closing it would. The window goes when the program has ended.
+  // closing it would: its open dialog first, then its main window. A
+  // question it asks waits for its answer. When there is nothing the user
+  // could close, or the program has not ended a while after being asked,
+  // the device is ended instead. Returns false then.
+  static constexpr std::chrono::milliseconds kCloseGrace{2000};
+  bool StepClose() {
+    if (session.Exited()) return true;
+    if (session.OpenMessageBox()) {
+      closeDeadline = Clock::now() + kCloseGrace;
+      return true;
+    }
+    std::string why;
+    HWND target = session.CloseTarget(&why);
+    if (!target) {
+      endReason = why;
+      return false;
+    }
+    if (target != asked) {
+      asked = target;
+      closeDeadline = Clock::now() + kCloseGrace;
+      DeviceLock lock;
+      PostMessageW(target, WM_CLOSE, 0, 0);
+      Wake();
+      return true;
+    }
+    if (Clock::now() < closeDeadline) return true;
+    endReason = "it did not end after WM_CLOSE";
+    return false;
+  }
+
   void CloseRequested() {
-    HWND main = session.MainWindow();
-    DeviceLock lock;
-    if (!main) main = user::ForegroundWindow();  // no main window: the dialog of a run without one
-    if (!main) return;
-    PostMessageW(main, WM_CLOSE, 0, 0);
-    Wake();
+    closing = true;
+    asked = nullptr;
   }
 
   void Handle(XEvent& e) {
@@ -329,10 +360,11 @@ struct DeviceWindow::Impl {
         XFlush(display);
         return End::ProgramExited;
       }
-      int timeout = -1;
+      if (closing && !StepClose()) return End::DeviceEnded;
+      int timeout = closing ? 50 : -1;
       if (holdRelease) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*holdRelease - Clock::now()).count();
-        timeout = static_cast<int>(std::max<long long>(0, left));
+        timeout = std::min(timeout < 0 ? INT32_MAX : timeout, static_cast<int>(std::max<long long>(0, left)));
       }
       pollfd fds[2] = {{xfd, POLLIN, 0}, {wakeRead, POLLIN, 0}};
       int n = poll(fds, 2, timeout);
@@ -415,6 +447,7 @@ DeviceWindow::DeviceWindow(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) 
 DeviceWindow::~DeviceWindow() = default;
 unsigned long DeviceWindow::XWindowId() const { return impl_->window; }
 DeviceWindow::End DeviceWindow::Run() { return impl_->Run(); }
+std::string DeviceWindow::EndReason() const { return impl_->endReason; }
 
 void DeviceWindow::Stop() {
   impl_->stop = true;
@@ -433,6 +466,7 @@ DeviceWindow::DeviceWindow(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) 
 DeviceWindow::~DeviceWindow() = default;
 unsigned long DeviceWindow::XWindowId() const { return 0; }
 DeviceWindow::End DeviceWindow::Run() { return End::Stopped; }
+std::string DeviceWindow::EndReason() const { return {}; }
 void DeviceWindow::Stop() {}
 
 #endif

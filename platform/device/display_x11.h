@@ -45,10 +45,12 @@ class DeviceWindow {
   // The X window's id, for a test that drives the window from outside.
   unsigned long XWindowId() const;
 
-  enum class End { ProgramExited, Stopped };
+  enum class End { ProgramExited, Stopped, DeviceEnded };
   // Shows the screen and hands input to the device until the program has
-  // exited (or Stop is called); returns which.
+  // exited (or Stop is called); returns which. DeviceEnded: the window was
+  // closed and the program could not be closed (EndReason says why).
   End Run();
+  std::string EndReason() const;
   // From any thread: makes Run return soon.
   void Stop();
 

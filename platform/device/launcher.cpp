@@ -213,8 +213,14 @@ int RunLauncher(const LauncherArgs& args, const Program& program, std::ostream& 
     if (window) {
       out << kWindowHelp;
       out.flush();
-      window->Run();
+      DeviceWindow::End end = window->Run();
+      std::string reason = window->EndReason();
       window.reset();
+      if (end == DeviceWindow::End::DeviceEnded) {
+        err << "tolvane: the window was closed and the program could not be (" << reason
+            << "); the device was ended\n";
+        return kExitDeviceEnded;
+      }
       return EndProgram(s, err);
     }
     if (!args.scriptFile.empty()) {

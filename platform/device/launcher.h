@@ -49,6 +49,7 @@ bool RunsHeadless(const LauncherArgs& args);
 // Exit codes of the launcher besides the program's own.
 constexpr int kExitBadInput = 2;   // bad arguments, profile, script or registry
 constexpr int kExitRunFailed = 3;  // a failed check, a blocked program, a message box left open
+constexpr int kExitDeviceEnded = 4;  // the window closed, the program could not be: the device was ended
 
 // Runs the whole launcher for `program` and returns its exit code.
 int RunLauncher(const LauncherArgs& args, const Program& program, std::ostream& out, std::ostream& err);

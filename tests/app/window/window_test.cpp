@@ -25,6 +25,7 @@
 
 #include "device/automation.h"
 #include "device/display_x11.h"
+#include "dialog_helpers.h"
 #include "program_fixture.h"
 #include "shell/shell.h"
 #include "shell/tolvane.h"
@@ -378,6 +379,41 @@ TEST_F(WindowOnXServer, ClosingTheWindowClosesTheProgramAndItsSettingsAreSaved) 
   EXPECT_EQ(end_, dev::DeviceWindow::End::ProgramExited);
   EXPECT_EQ(session_->ExitCode(), 0);
   EXPECT_EQ(session_->RegistryDword("\\SOFTWARE\\Kelvarin\\Tolvane", "SettingsVersion"), 1u);
+}
+
+// Closing the window over an open dialog closes the dialog, then the program,
+// as its user would.
+TEST_F(WindowOnXServer, ClosingTheWindowOverADialogClosesTheDialogThenTheProgram) {
+  Show(1);
+  HWND main = session_->MainWindow();
+  tlvtest::WithDevice([&] {
+    PostMessageW(main, WM_COMMAND, IDM_COMPACT_ALL, 0);
+    dev::Wake();
+  });
+  ASSERT_TRUE(Eventually([&] { return tlvtest::OpenDialog() != nullptr; }));
+  CloseWindow();
+  loop_.join();
+  EXPECT_EQ(end_, dev::DeviceWindow::End::ProgramExited);
+  EXPECT_EQ(session_->ExitCode(), 0);
+}
+
+// A dialog no one can reach (hidden) cannot be closed: the device is ended
+// and the window says why.
+TEST_F(WindowOnXServer, ClosingTheWindowOverAHiddenDialogEndsTheDevice) {
+  Show(1);
+  HWND main = session_->MainWindow();
+  tlvtest::WithDevice([&] {
+    PostMessageW(main, WM_COMMAND, IDM_COMPACT_ALL, 0);
+    dev::Wake();
+  });
+  ASSERT_TRUE(Eventually([&] { return tlvtest::OpenDialog() != nullptr; }));
+  HWND dialog = tlvtest::OpenDialog();
+  tlvtest::WithDevice([&] { ShowWindow(dialog, SW_HIDE); });
+  CloseWindow();
+  loop_.join();
+  EXPECT_EQ(end_, dev::DeviceWindow::End::DeviceEnded);
+  EXPECT_EQ(window_->EndReason(), "its dialog \"Информация...\" is hidden");
+  EXPECT_FALSE(session_->Exited());
 }
 
 #else
