@@ -53,6 +53,11 @@ void RelayoutMainWindow(void) {
   int height = GetSystemMetrics(SM_CYSCREEN) - 2 * top;
   SetWindowPos(MainWindow, NULL, 0, top, width, height, SWP_NOZORDER);
   SetWindowPos(MainList, HWND_BOTTOM, 0, 0, width, height, 0);
+  // Widths made for the other side of the screen may be too wide for this
+  // one: the list then has a horizontal scroll bar, fewer rows fit, and the
+  // fit leaves room for a vertical bar that is not there. Once the columns
+  // fit, the second pass sees the list's room as it now is.
+  FitColumnWidths(MainList);
   FitColumnWidths(MainList);
   SetFocus(MainList);
 }
