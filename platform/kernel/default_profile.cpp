@@ -21,6 +21,8 @@ codepage 1251
 file "\Windows\notify.wav"
 file "\Windows\alarm1.wav"
 
+# The kernel and the system servers (files, devices, windows) refuse to be
+# ended: a program cannot open them to terminate them.
 process "NK.EXE" path "\Windows\nk.exe" protected no-path
   heap
     blocks 96 x 32
@@ -31,7 +33,7 @@ process "NK.EXE" path "\Windows\nk.exe" protected no-path
   thread level 1
   thread level 3
 
-process "filesys.exe" compact-frees 24K
+process "filesys.exe" protected compact-frees 24K
   heap
     blocks 180 x 48
     blocks 60 x 512
@@ -43,7 +45,7 @@ process "filesys.exe" compact-frees 24K
   threads 3 level 2
   modules coredll.dll fsdmgr.dll relfsd.dll fatfsd.dll
 
-process "device.exe"
+process "device.exe" protected
   heap
     blocks 320 x 64
     blocks 80 x 384
@@ -56,7 +58,7 @@ process "device.exe"
   modules coredll.dll ceddk.dll devmgr.dll serial.dll battdrvr.dll touch.dll keybddr.dll wavedev.dll
   modules pcmcia.dll usbfn.dll ndis.dll
 
-process "gwes.exe"
+process "gwes.exe" protected
   heap
     blocks 410 x 40
     blocks 120 x 320

@@ -77,6 +77,16 @@ TEST(Processes, AProtectedProcessRefusesToBeOpenedOrTerminated) {
   EXPECT_TRUE(dev::Events().empty());
 }
 
+// The built-in device's kernel and system servers are protected; the other
+// programs are not.
+TEST(Processes, TheBuiltInDeviceProtectsTheSystemsOwnProcesses) {
+  const dev::Profile& profile = dev::DefaultProfile();
+  for (const dev::ProcessSpec& p : profile.processes) {
+    bool system = p.name == u"NK.EXE" || p.name == u"filesys.exe" || p.name == u"device.exe" || p.name == u"gwes.exe";
+    EXPECT_EQ(p.isProtected, system) << dev::ToUtf8(p.name);
+  }
+}
+
 TEST(Waits, FailAtOnceOnWhatIsNotWaitable) {
   dev::kernel::ProgramIds program = Boot(kDevice);
   uint32_t heapId = WalkHeaps(Pid(1)).heaps.at(0).th32HeapID;
