@@ -49,6 +49,23 @@ for doc in README.md docs/automation.md; do
   done < "$work/lines"
 done
 
+# README.md's profile of a few lines, and its registry lines put into a new
+# data folder before a start, each run as they stand.
+block() {  # block PATTERN FILE: the code block whose first line matches
+  awk -v pat="$1" '/^```/ { if (inside && keep) exit; inside = !inside; first = 1; next }
+    inside { if (first) { keep = ($0 ~ pat); first = 0 } if (keep) print }' "$2"
+}
+block '^screen ' "$top/README.md" > "$work/few.dev"
+block '^\\[HKEY_CURRENT_USER' "$top/README.md" > "$work/registry.txt"
+if [ ! -s "$work/few.dev" ] || [ ! -s "$work/registry.txt" ]; then
+  echo "FAILED: README.md's profile or registry example is not where this test looks"
+  failed=1
+fi
+run "README.md: the profile of a few lines" --device "$work/few.dev"
+mkdir -p "$work/shown"
+cp "$work/registry.txt" "$work/shown/registry.txt"
+run "README.md: the registry lines" --data "$work/shown"
+
 # The example script of docs/automation.md, written to a file as it stands.
 awk '/^### Example/ { found = 1; next } found && /^```/ { if (inside) exit; inside = 1; next } inside { print }' \
   "$top/docs/automation.md" > "$work/example.tlv"

@@ -188,7 +188,7 @@ class WindowOnXServer : public ::testing::Test {
   }
 
   // Boots the program on a small device and shows it in the window.
-  void Show(int zoom) {
+  void Show(int zoom, const char* commandLine = "") {
     dev::Profile profile = tlvtest::SmallDevice();
     for (const char* name : {"alpha.exe", "bravo.exe", "charlie.exe", "delta.exe"})
       tlvtest::AddProcess(profile, tlvtest::Program(name, {1000}));
@@ -196,7 +196,7 @@ class WindowOnXServer : public ::testing::Test {
     options.profile = &profile;
     options.clock = dev::ClockMode::RealTime;
     session_ = std::make_unique<dev::Session>(options);
-    session_->Start(tlvtest::Tolvane(), "");
+    session_->Start(tlvtest::Tolvane(), commandLine);
     session_->WaitIdle();
     dev::WindowOptions w;
     w.display = server_.name();
@@ -395,6 +395,17 @@ TEST_F(WindowOnXServer, ClosingTheWindowOverADialogClosesTheDialogThenTheProgram
   loop_.join();
   EXPECT_EQ(end_, dev::DeviceWindow::End::ProgramExited);
   EXPECT_EQ(session_->ExitCode(), 0);
+}
+
+// The cleanup without a main window: closing the window closes its result,
+// and the run ends with the cleanup's own code.
+TEST_F(WindowOnXServer, ClosingTheWindowOfACleanupRunClosesItsResult) {
+  Show(1, "-free");
+  ASSERT_TRUE(Eventually([&] { return tlvtest::OpenDialog() != nullptr; }));
+  CloseWindow();
+  loop_.join();
+  EXPECT_EQ(end_, dev::DeviceWindow::End::ProgramExited);
+  EXPECT_EQ(session_->ExitCode(), 1);
 }
 
 // A dialog no one can reach (hidden) cannot be closed: the device is ended
