@@ -304,8 +304,27 @@ struct DeviceWindow::Impl {
     asked = nullptr;
   }
 
+  // A window manager announces itself on the root window. Without one no one
+  // gives the window the keyboard focus, and keys would reach it only while
+  // the pointer is over it: the window takes the focus when it is shown.
+  bool WindowManagerRuns() {
+    Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    int got = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, AnyPropertyType, &type,
+                                 &format, &count, &after, &data);
+    if (data) XFree(data);
+    return got == Success && type != None && count > 0;
+  }
+
   void Handle(XEvent& e) {
     switch (e.type) {
+      case MapNotify:
+        if (!WindowManagerRuns()) XSetInputFocus(display, window, RevertToParent, CurrentTime);
+        break;
       case Expose:
         Repaint(e.xexpose);
         break;

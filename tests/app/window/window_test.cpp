@@ -210,8 +210,6 @@ class WindowOnXServer : public ::testing::Test {
       XWindowAttributes a{};
       return XGetWindowAttributes(display_, xwindow_, &a) && a.map_state == IsViewable;
     }));
-    XSetInputFocus(display_, xwindow_, RevertToParent, CurrentTime);
-    XSync(display_, False);
   }
 
   // True once the window shows exactly the device's screen.
@@ -276,6 +274,14 @@ class WindowOnXServer : public ::testing::Test {
 
 TEST_F(WindowOnXServer, ClicksAndKeysDriveTheProgramAndTheWindowShowsTheScreen) {
   Show(1);
+  // No window manager runs on the test's server: the window takes the
+  // keyboard focus itself when it is shown.
+  EXPECT_TRUE(Eventually([&] {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display_, &focus, &revert);
+    return focus == xwindow_;
+  }));
   ASSERT_TRUE(ShowsTheScreen(1)) << "the window's first picture is not the device's screen";
 
   Click(Button1, RowCentre(2), 1);
