@@ -78,6 +78,15 @@ PathStart StartOf(const std::vector<std::string>& path) {
   std::vector<HMENU> keyMenus = shell::SoftKeyMenus();
   int key = path.empty() ? -1 : SoftKeyIndex(path[0]);
   if (!open.empty()) {
+    // "Пуск" names the Start menu: the open one, or the one that opens once
+    // another open menu has closed.
+    if (!path.empty() && path[0] == kStartLabel && key < 0 && !FindItem(user::MenuItems(open[0]), path[0])) {
+      if (shell::StartMenuOpen()) return PathStart{open[0], 1, -1};
+      PathStart s;
+      s.consumed = 1;
+      s.start = true;
+      return s;
+    }
     if (path.empty() || FindItem(user::MenuItems(open[0]), path[0]) || key < 0) return PathStart{open[0], 0, -1};
     if (static_cast<size_t>(key) < keyMenus.size() && keyMenus[static_cast<size_t>(key)] == open[0])
       return PathStart{open[0], 1, -1};
@@ -201,6 +210,7 @@ void Session::ChooseMenu(const std::vector<std::string>& path) {
     if (!MenuOpen()) throw AutomationError("the soft key " + Quoted(path[0]) + " opened no menu");
   }
   if (start.start) {
+    if (MenuOpen()) CancelMenu();
     TapStart();
     if (!MenuOpen()) throw AutomationError("the Start flag opened no menu");
   }

@@ -65,6 +65,8 @@ struct StartMenuEntry {
 };
 // What the Start menu lists now, in menu order.
 std::vector<StartMenuEntry> StartMenuEntries();
+// The Start menu is open now.
+bool StartMenuOpen();
 // Opens the Start menu and waits for a choice (the menu loop runs on the
 // user-interface thread), then acts on it.
 void OpenStartMenu();

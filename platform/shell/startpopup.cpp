@@ -106,6 +106,8 @@ bool RunStartMenuEntry(const StartMenuEntry& entry) {
   return true;
 }
 
+bool StartMenuOpen() { return State().startMenuOpen; }
+
 void OpenStartMenu() {
   ShellState& s = State();
   if (!s.navBar || s.startMenuOpen) return;

@@ -86,7 +86,8 @@ TEST(StartMenu, AMinimisedProgramAndTheShortcutsAreListedAndChosen) {
   EXPECT_TRUE(std::any_of(lines.begin() + 3, lines.end(), [](const std::string& l) { return l.ends_with(" \"Tolvane\""); }))
       << "a minimised program is listed";
 
-  s->ChooseMenu({"Календарь"});
+  EXPECT_EQ(s->MenuItems({"Пуск"}).size(), lines.size()) << "\"Пуск\" names the open Start menu";
+  s->ChooseMenu({"Пуск", "Календарь"});
   EXPECT_TRUE(s->HasEvent("start \\Windows\\calendar.exe"));
   EXPECT_EQ(s->NavigationTitle(), "Календарь") << "the program that runs comes forward";
 
@@ -94,6 +95,11 @@ TEST(StartMenu, AMinimisedProgramAndTheShortcutsAreListedAndChosen) {
   EXPECT_TRUE(s->HasEvent("start \\Program Files\\Tolvane\\tolvane.exe -free"));
   EXPECT_EQ(s->NavigationTitle(), "Tolvane") << "the one copy of the program that runs comes forward";
   EXPECT_FALSE(s->Exited());
+
+  s->ChooseMenu({"Показать"});  // another menu open: "Пуск" closes it first
+  ASSERT_TRUE(s->MenuOpen());
+  s->ChooseMenu({"Пуск", "Календарь"});
+  EXPECT_EQ(s->NavigationTitle(), "Календарь");
 }
 
 }  // namespace
