@@ -102,4 +102,19 @@ TEST(StartMenu, AMinimisedProgramAndTheShortcutsAreListedAndChosen) {
   EXPECT_EQ(s->NavigationTitle(), "Календарь");
 }
 
+// What closing the device's window closes first: the dialog in front of the
+// main window, then the main window; a hidden dialog leaves nothing to close.
+TEST(StartMenu, TheWindowToCloseIsTheDialogThenTheMainWindow) {
+  std::unique_ptr<dev::Session> s = tlvtest::Run(CalendarDevice());
+  std::string why;
+  EXPECT_EQ(s->CloseTarget(&why), s->MainWindow());
+  tlvtest::Command(*s, IDM_COMPACT_ALL);
+  HWND dialog = tlvtest::OpenDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(s->CloseTarget(&why), dialog);
+  WithDevice([&] { ShowWindow(dialog, SW_HIDE); });
+  EXPECT_EQ(s->CloseTarget(&why), nullptr);
+  EXPECT_EQ(why, "its dialog \"Информация...\" is hidden");
+}
+
 }  // namespace
