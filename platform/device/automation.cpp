@@ -619,7 +619,10 @@ bool Session::CloseFrontWindow() {
 HWND Session::CloseTarget(std::string* why) {
   HWND main = MainWindow();
   DeviceLock lock;
-  auto reachable = [](const std::optional<user::WindowInfo>& w) { return w && w->visible && w->enabled; };
+  // A minimised window can be brought back and closed; a hidden one cannot.
+  auto reachable = [](const std::optional<user::WindowInfo>& w) {
+    return w && (w->visible || w->minimized) && w->enabled;
+  };
   if (main) {
     std::optional<user::WindowInfo> info = user::GetWindowInfo(main);
     if (info && info->enabled) return main;

@@ -51,6 +51,8 @@ typedef struct tagSHINITDLGINFO {
 #define SHIDIM_FLAGS 0x0001
 
 #define SHIDIF_DONEBUTTON 0x0001
+// A window style: no Smart Minimize button (the cross) on the navigation bar.
+#define WS_NONAVDONEBUTTON 0x00010000L
 #define SHIDIF_SIZEDLG 0x0002
 #define SHIDIF_SIZEDLGFULLSCREEN 0x0004
 #define SHIDIF_SIPDOWN 0x0008

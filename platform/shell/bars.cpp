@@ -7,6 +7,7 @@
 #include "gdi/gdi.h"
 #include "kernel/kernel.h"
 #include "shell/shell_state.h"
+#include "aygshell.h"
 #include "shellapi.h"
 
 namespace dev::shell {
@@ -157,6 +158,16 @@ void PaintBarsNow(const BarLook& look) {
   s.havePainted = true;
 }
 
+// The cross only minimises: the program keeps running, behind the Today
+// screen. Over a dialog the program goes back with it: the dialog, then the
+// windows that own it, so that the screen behind the program shows; the
+// Start menu brings the program back with its dialog.
+void SmartMinimize(HWND window) {
+  std::vector<HWND> chain;
+  for (HWND w = window; w && chain.size() < 16; w = GetWindow(w, GW_OWNER)) chain.push_back(w);
+  for (HWND w : chain) ShowWindow(w, SW_MINIMIZE);
+}
+
 // Which tray icon (or the title button, or the Start flag) a press went down on.
 int pressedTray = -1;
 bool pressedButton = false;
@@ -221,8 +232,7 @@ LRESULT CALLBACK NavBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             PostMessageW(nav.foreground, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
             break;
           case TitleButton::Close:
-            // The Pocket PC's close button only minimises: the program keeps running.
-            ShowWindow(nav.foreground, SW_MINIMIZE);
+            SmartMinimize(nav.foreground);
             break;
           case TitleButton::None:
             break;
@@ -322,18 +332,17 @@ NavigationView Navigation() {
   nav.foreground = fg;
   nav.title = info->text;
   // The Done button (WS_EX_CAPTIONOKBTN: SHIDIF_DONEBUTTON, SHDoneButton)
-  // sends IDOK; SHDB_SHOWCANCEL makes the cross send IDCANCEL. A dialog
-  // without either ends only by its own buttons, and a window that a modal
-  // child disables takes no input: neither gets the cross, whose Smart
-  // Minimize would hide a window the program still waits on. Every other
-  // window's cross minimises it; the Start menu brings it back.
+  // sends IDOK; SHDB_SHOWCANCEL makes the cross send IDCANCEL. Every other
+  // window, a dialog without the Done button included, has the Smart
+  // Minimize cross unless its style says WS_NONAVDONEBUTTON; a window that a
+  // modal child disables takes no input and has none.
   if (user::OpenMessageBox()) {
     nav.button = TitleButton::None;
   } else if (info->exStyle & WS_EX_CAPTIONOKBTN) {
     nav.button = TitleButton::Done;
   } else if (std::find(s.cancelButtons.begin(), s.cancelButtons.end(), fg) != s.cancelButtons.end()) {
     nav.button = TitleButton::Cancel;
-  } else if (info->dialog || !info->enabled) {
+  } else if ((info->style & WS_NONAVDONEBUTTON) || !info->enabled) {
     nav.button = TitleButton::None;
   } else if (info->visible) {
     nav.button = TitleButton::Close;

@@ -71,7 +71,8 @@ void ActivateNext(const Window* leaving) {
 
 namespace {
 
-// Brings a minimised window back: shown again, in front.
+// Brings a minimised window back: shown again, in front, with the pop-ups
+// it owns that were minimised with it (a program's dialog).
 void Restore(Window* top) {
   if (!top->minimized) return;
   top->minimized = false;
@@ -80,6 +81,9 @@ void Restore(Window* top) {
     top->style |= WS_VISIBLE;
     InvalidateAll(top);
   }
+  std::vector<uint32_t> all = S().topLevel;
+  for (uint32_t v : all)
+    if (Window* o = W(v); o && o->owner == top->self && o->minimized) Restore(o);
 }
 
 // The window that takes the activation for `top`: its last enabled owned

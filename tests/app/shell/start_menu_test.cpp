@@ -1,7 +1,7 @@
-// A person can always get back to the program: the navigation bar shows no
-// cross over a dialog that ends only by its own buttons, and the Start menu
-// lists the Programs folder and the running programs; choosing the program
-// brings it forward with its open dialog, as a task switch does.
+// A person can always get back to the program: the navigation bar's cross
+// over a dialog minimises the program with it, and the Start menu lists the
+// Programs folder and the running programs; choosing the program brings it
+// forward with its open dialog, as a task switch does.
 #include <windows.h>
 
 #include <algorithm>
@@ -47,10 +47,11 @@ TEST(StartMenu, TheProgramLeftBehindItsDialogComesBackWithIt) {
   tlvtest::Command(*s, IDM_COMPACT_ALL);
   HWND dialog = tlvtest::OpenDialog();
   ASSERT_NE(dialog, nullptr);
-  EXPECT_EQ(Nav().button, dev::shell::TitleButton::None) << "no cross over a dialog without the Done button";
-
-  s->Activate("Календарь");
-  EXPECT_EQ(s->NavigationTitle(), "Календарь");
+  dev::shell::NavigationView nav = Nav();
+  ASSERT_EQ(nav.button, dev::shell::TitleButton::Close) << "a dialog without the Done button has the cross";
+  s->Tap((nav.buttonRect.left + nav.buttonRect.right) / 2, (nav.buttonRect.top + nav.buttonRect.bottom) / 2);
+  EXPECT_EQ(tlvtest::OpenDialog(), dialog) << "the cross only minimises";
+  EXPECT_EQ(s->NavigationTitle(), "Календарь") << "the program goes back with its dialog";
   std::vector<std::string> entries = s->StartMenuEntries();
   EXPECT_NE(std::find(entries.begin(), entries.end(), "Tolvane"), entries.end());
   EXPECT_EQ(std::find(entries.begin(), entries.end(), "Информация..."), entries.end()) << "pop-ups are not programs";

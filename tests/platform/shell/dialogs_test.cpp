@@ -164,6 +164,38 @@ TEST_F(Dialogs, DoneButtonStates) {
   EXPECT_FALSE(bad);
 }
 
+// The cross over a pop-up without the Done button minimises it and the window
+// that owns it; the owner's return brings the pop-up back in front. With
+// WS_NONAVDONEBUTTON there is no cross.
+TEST_F(Dialogs, TheCrossMinimisesAPopUpWithItsOwnerAndBothComeBack) {
+  HWND dlg = InitPopup(0);
+  OnUi(s, [&] { EnableWindow(main, FALSE); });
+  s.Activate(dlg);
+  RECT button;
+  {
+    DeviceLock lock;
+    shell::NavigationView nav = shell::Navigation();
+    ASSERT_EQ(nav.button, shell::TitleButton::Close);
+    button = nav.buttonRect;
+  }
+  s.Tap((button.left + button.right) / 2, 12);
+  {
+    DeviceLock lock;
+    EXPECT_FALSE(user::GetWindowInfo(dlg)->visible);
+    EXPECT_TRUE(user::GetWindowInfo(main)->minimized);
+    EXPECT_TRUE(user::GetWindowInfo(dlg)->minimized);
+  }
+  s.Activate(main);
+  {
+    DeviceLock lock;
+    EXPECT_TRUE(user::GetWindowInfo(dlg)->visible);
+    EXPECT_EQ(user::ForegroundWindow(), dlg) << "the disabled owner's enabled pop-up takes the activation";
+  }
+  OnUi(s, [&] { SetWindowLongW(dlg, GWL_STYLE, GetWindowLongW(dlg, GWL_STYLE) | WS_NONAVDONEBUTTON); });
+  DeviceLock lock;
+  EXPECT_EQ(shell::Navigation().button, shell::TitleButton::None);
+}
+
 TEST_F(Dialogs, FullScreenDialogsFollowTheTurnedScreen) {
   HWND full = InitPopup(SHIDIF_SIZEDLGFULLSCREEN);
   HWND plain = InitPopup(0);
