@@ -9,11 +9,13 @@
 #include <vector>
 #include <ostream>
 
+#include "device/boot.h"
 #include "device/display_x11.h"
 #include "device/launcher.h"
 #include "kernel/profile_parser.h"
 #include "device/script.h"
 #include "shell/startmenu.h"
+#include "windows.h"
 
 namespace dev {
 namespace {
@@ -24,6 +26,7 @@ namespace {
 // when the program does not end by itself (a message box left open, a
 // program still running) or cannot be closed (blocked).
 int EndProgram(Session& s, std::ostream& err) {
+  if (!s.ProgramProcessId()) return 0;  // a shortcut started another program, not this one
   if (!s.Exited()) {
     std::string why;
     IdleResult r = s.TryWaitIdle(&why);
@@ -194,11 +197,19 @@ int RunLauncher(const LauncherArgs& args, const Program& program, std::ostream& 
   if (!args.startMenuItem.empty()) {
     // A shortcut that is missing or is not a shortcut is a bad argument.
     std::optional<shell::Shortcut> shortcut;
+    bool missing = false;
     {
       DeviceLock lock;
       shortcut = shell::ReadStartMenuShortcut(FromUtf8(args.startMenuItem), &error);
+      // A shortcut to another program names a file of the device's store.
+      if (shortcut && !shell::SamePath(shortcut->target, ProgramProcessSpec().path)) {
+        std::u16string target = shortcut->target;
+        if (!target.empty() && target[0] != u'\\') target = u"\\Windows\\" + target;
+        missing = GetFileAttributesW(target.c_str()) == INVALID_FILE_ATTRIBUTES;
+        if (missing) error = "\"" + args.startMenuItem + "\" names " + ToUtf8(target) + ", which is not on the device";
+      }
     }
-    if (!shortcut) {
+    if (!shortcut || missing) {
       err << "tolvane: --start-menu: " << error << '\n';
       return kExitBadInput;
     }

@@ -261,6 +261,15 @@ TEST_F(LauncherRun, ADamagedStartMenuShortcutIsABadArgument) {
             "with a count and #\n");
 }
 
+TEST_F(LauncherRun, AStartMenuShortcutToAProgramThatIsNotThereIsABadArgument) {
+  fs::path folder = dir_ / "data" / "files" / "Windows" / "Start Menu" / "Programs";
+  fs::create_directories(folder);
+  std::ofstream(folder / "Gone.lnk") << "9#\\Windows\\gone.exe";
+  Outcome r = Launch({"--start-menu", "Gone.lnk"});
+  EXPECT_EQ(r.code, kExitBadInput);
+  EXPECT_EQ(r.err, "tolvane: --start-menu: \"Gone.lnk\" names \\Windows\\gone.exe, which is not on the device\n");
+}
+
 TEST_F(LauncherRun, WithoutAHomeThereIsNoDefaultDataFolder) {
   const char* home = std::getenv("HOME");
   std::string saved = home ? home : "";
