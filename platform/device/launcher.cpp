@@ -112,7 +112,8 @@ struct TemporaryDataFolder {
 const char* kWindowHelp =
     "The device runs in its window: a click is a tap, a long press or a right click is\n"
     "tap-and-hold, arrows and Enter are the d-pad, F1 and F2 the soft keys, F5 turns the\n"
-    "screen. Closing the window closes the program.\n";
+    "screen. The flag at the top left opens the Start menu. Closing the window closes the\n"
+    "program (or, when it cannot be closed, ends the device).\n";
 
 }  // namespace
 
