@@ -6,7 +6,9 @@
 # names none). A line "# then: FILE" names a script (beside this one) that
 # runs next on the same data folder, as the program started again; its own
 # "# exits: N" counts for it, and its "# start menu: NAME" starts the program
-# from that Start-menu shortcut.
+# from that Start-menu shortcut. A script without one runs exactly as the
+# docs show it, without --data, on a home of its own: it must leave the
+# personal data folder untouched (the launcher runs it on a temporary one).
 #   run.sh LAUNCHER SOURCE_DIR SCRIPT
 set -u
 launcher=$1 top=$2 script=$3
@@ -15,13 +17,23 @@ want=$(sed -n 's/^# exits: //p' "$script" | head -n 1)
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 cd "$top"
-"$launcher" --data "$data" --script "$script"
-got=$?
+next=$(sed -n 's/^# then: //p' "$script" | head -n 1)
+if [ -n "$next" ]; then
+  "$launcher" --data "$data" --script "$script"
+  got=$?
+else
+  mkdir -p "$data/tmp"
+  HOME="$data/home" XDG_DATA_HOME="$data/personal" TMPDIR="$data/tmp" "$launcher" --script "$script"
+  got=$?
+  if [ -e "$data/personal" ] || [ -n "$(ls -A "$data/tmp")" ]; then
+    echo "$script: the run left a data folder behind" >&2
+    exit 1
+  fi
+fi
 if [ "$got" -ne "$want" ]; then
   echo "$script: the launcher ended with $got, expected $want" >&2
   exit 1
 fi
-next=$(sed -n 's/^# then: //p' "$script" | head -n 1)
 if [ -n "$next" ]; then
   next="$(dirname "$script")/$next"
   want=$(sed -n 's/^# exits: //p' "$next" | head -n 1)
