@@ -766,6 +766,16 @@ std::string Session::Processes() {
   return kernel::DumpProcesses();
 }
 
+CallCounts Session::Calls() {
+  DeviceLock lock;
+  return gCallCounts;
+}
+
+void Session::ClearCalls() {
+  DeviceLock lock;
+  dev::ClearCalls();
+}
+
 std::vector<std::string> Session::Events() {
   DeviceLock lock;
   return dev::Events();

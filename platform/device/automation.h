@@ -29,6 +29,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/calls.h"
 #include "base/core.h"
 #include "base/profile.h"
 #include "gdi/gdi.h"
@@ -295,6 +296,10 @@ class Session {
   std::string WindowTree();
   std::string Registry();
   std::string Processes();
+  // How often the device's counted entry points (the toolhelp walk, sends,
+  // posts, fsyncs) have been called since boot or the last ClearCalls.
+  CallCounts Calls();
+  void ClearCalls();
   std::vector<std::string> Events();
   void ClearEvents();
   // True when some event line contains `text`.

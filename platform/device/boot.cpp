@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "base/calls.h"
 #include "controls/controls.h"
 #include "gdi/gdi.h"
 #include "kernel/files.h"
@@ -38,6 +39,7 @@ bool Boot(const BootOptions& options, std::string* error, std::string* warning) 
   }
   SetClockMode(options.clock);
   ClearEvents();
+  ClearCalls();
   kernel::Boot(profile);
   std::string registryError;
   if (!registry::Boot(options.dataDir, &registryError) && warning) *warning = registryError;

@@ -18,6 +18,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "base/calls.h"
 #include "base/core.h"
 #include "base/handles.h"
 #include "kernel/files.h"
@@ -481,6 +482,7 @@ bool SaveNow(Registry& r, std::string* why) {
     *why = tmp + ": " + strerror(errno);
     return false;
   }
+  CountCall(CallKind::Fsync);
   bool ok = WriteAll(fd, Text(r, 0, kRootCount - 1)) && fsync(fd) == 0;
   int writeError = errno;
   ok = close(fd) == 0 && ok;
@@ -497,6 +499,7 @@ bool SaveNow(Registry& r, std::string* why) {
   std::string dir = std::filesystem::path(r.file).parent_path().string();
   int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd >= 0) {
+    CountCall(CallKind::Fsync);
     fsync(dirFd);
     close(dirFd);
   }

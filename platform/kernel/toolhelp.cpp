@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "base/calls.h"
 #include "base/record_sizes.h"
 #include "base/core.h"
 #include "kernel/kernel_state.h"
@@ -150,6 +151,7 @@ BOOL Walk(HANDLE h, Entry* e, DWORD platformSize, std::vector<Item> Snapshot::*i
 using namespace dev::kernel;
 
 HANDLE WINAPI CreateToolhelp32Snapshot(DWORD dwFlags, DWORD th32ProcessID) {
+  dev::CountCall(dev::CallKind::CreateToolhelp32Snapshot);
   State& s = S();
   bool allModules = (dwFlags & TH32CS_GETALLMODS) != 0;
   bool wantsHeaps = (dwFlags & TH32CS_SNAPHEAPLIST) && !(dwFlags & TH32CS_SNAPNOHEAPS);
@@ -223,6 +225,7 @@ HANDLE WINAPI CreateToolhelp32Snapshot(DWORD dwFlags, DWORD th32ProcessID) {
 }
 
 BOOL WINAPI CloseToolhelp32Snapshot(HANDLE hSnapshot) {
+  dev::CountCall(dev::CallKind::CloseToolhelp32Snapshot);
   uint32_t v = 0;
   if (!Value32(hSnapshot, &v) || !S().snapshots.Remove(v)) {
     SetError(ERROR_INVALID_HANDLE);
@@ -232,21 +235,27 @@ BOOL WINAPI CloseToolhelp32Snapshot(HANDLE hSnapshot) {
 }
 
 BOOL WINAPI Process32First(HANDLE h, LPPROCESSENTRY32 e) {
+  dev::CountCall(dev::CallKind::Process32First);
   return Walk(h, e, PROCESSENTRY32_SIZE, &Snapshot::processes, &Snapshot::nextProcess, true, FillProcess);
 }
 BOOL WINAPI Process32Next(HANDLE h, LPPROCESSENTRY32 e) {
+  dev::CountCall(dev::CallKind::Process32Next);
   return Walk(h, e, PROCESSENTRY32_SIZE, &Snapshot::processes, &Snapshot::nextProcess, false, FillProcess);
 }
 BOOL WINAPI Thread32First(HANDLE h, LPTHREADENTRY32 e) {
+  dev::CountCall(dev::CallKind::Thread32First);
   return Walk(h, e, THREADENTRY32_SIZE, &Snapshot::threads, &Snapshot::nextThread, true, FillThread);
 }
 BOOL WINAPI Thread32Next(HANDLE h, LPTHREADENTRY32 e) {
+  dev::CountCall(dev::CallKind::Thread32Next);
   return Walk(h, e, THREADENTRY32_SIZE, &Snapshot::threads, &Snapshot::nextThread, false, FillThread);
 }
 BOOL WINAPI Module32First(HANDLE h, LPMODULEENTRY32 e) {
+  dev::CountCall(dev::CallKind::Module32First);
   return Walk(h, e, MODULEENTRY32_SIZE, &Snapshot::modules, &Snapshot::nextModule, true, FillModule);
 }
 BOOL WINAPI Module32Next(HANDLE h, LPMODULEENTRY32 e) {
+  dev::CountCall(dev::CallKind::Module32Next);
   return Walk(h, e, MODULEENTRY32_SIZE, &Snapshot::modules, &Snapshot::nextModule, false, FillModule);
 }
 
@@ -268,10 +277,17 @@ static BOOL HeapListStep(HANDLE h, LPHEAPLIST32 e, bool first) {
   return TRUE;
 }
 
-BOOL WINAPI Heap32ListFirst(HANDLE h, LPHEAPLIST32 e) { return HeapListStep(h, e, true); }
-BOOL WINAPI Heap32ListNext(HANDLE h, LPHEAPLIST32 e) { return HeapListStep(h, e, false); }
+BOOL WINAPI Heap32ListFirst(HANDLE h, LPHEAPLIST32 e) {
+  dev::CountCall(dev::CallKind::Heap32ListFirst);
+  return HeapListStep(h, e, true);
+}
+BOOL WINAPI Heap32ListNext(HANDLE h, LPHEAPLIST32 e) {
+  dev::CountCall(dev::CallKind::Heap32ListNext);
+  return HeapListStep(h, e, false);
+}
 
 BOOL WINAPI Heap32First(HANDLE h, LPHEAPENTRY32 e, DWORD th32ProcessID, DWORD th32HeapID) {
+  dev::CountCall(dev::CallKind::Heap32First);
   Snapshot* snap = SnapshotOf(h);
   if (!snap) return FALSE;
   if (!SizeNames(e, HEAPENTRY32_SIZE)) {
@@ -300,6 +316,7 @@ BOOL WINAPI Heap32First(HANDLE h, LPHEAPENTRY32 e, DWORD th32ProcessID, DWORD th
 }
 
 BOOL WINAPI Heap32Next(HANDLE h, LPHEAPENTRY32 e) {
+  dev::CountCall(dev::CallKind::Heap32Next);
   Snapshot* snap = SnapshotOf(h);
   if (!snap) return FALSE;
   if (!SizeNames(e, HEAPENTRY32_SIZE)) {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/calls.h"
 #include "base/core.h"
 #include "user/user.h"
 #include "user/wm.h"
@@ -301,6 +302,7 @@ LRESULT WINAPI DispatchMessageW(const MSG* msg) {
 }
 
 BOOL WINAPI PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  CountCall(CallKind::Post);
   if (!window) {
     Post(nullptr, message, wParam, lParam);
     return TRUE;
@@ -326,6 +328,7 @@ BOOL WINAPI PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 }
 
 BOOL WINAPI SendNotifyMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  CountCall(CallKind::SendNotify);
   Window* w = W(window);
   if (w && w->simulated) return PostMessageW(window, message, wParam, lParam);
   if (!w && window != HWND_BROADCAST) {
@@ -337,6 +340,7 @@ BOOL WINAPI SendNotifyMessageW(HWND window, UINT message, WPARAM wParam, LPARAM 
 }
 
 LRESULT WINAPI SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  CountCall(CallKind::Send);
   if (window == HWND_BROADCAST) {
     std::vector<uint32_t> all = S().topLevel;
     for (uint32_t v : all)
@@ -361,6 +365,7 @@ LRESULT WINAPI SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 
 LRESULT WINAPI SendMessageTimeoutW(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT flags, UINT timeout,
                                    DWORD_PTR* result) {
+  CountCall(CallKind::SendTimeout);
   if (result) *result = 0;
   Window* w = W(window);
   if (!w) {

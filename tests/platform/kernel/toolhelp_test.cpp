@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <set>
 
+#include "base/calls.h"
 #include "kernel_fixture.h"
 
 using namespace ktest;
@@ -159,6 +160,35 @@ TEST(Snapshot, NoHeapsFlagKeepsHeapsOutOfIt) {
   EXPECT_FALSE(Heap32ListFirst(both, &list));
   EXPECT_EQ(GetLastError(), DWORD(ERROR_NO_MORE_FILES));
   CloseToolhelp32Snapshot(both);
+}
+
+// Every toolhelp entry point counts its calls, failed ones too: the counts
+// are what tests hold the program's walks to.
+TEST(Walks, CountEveryCallByKind) {
+  Boot(kThree);
+  dev::ClearCalls();
+  WalkProcesses();
+  HeapWalk w = WalkHeaps(Pid(1));  // heaps of 3 and 3 blocks
+  ASSERT_EQ(w.blocks.size(), 6u);
+  WalkThreads();
+  using K = dev::CallKind;
+  const dev::CallCounts& c = dev::gCallCounts;
+  EXPECT_EQ(c[K::CreateToolhelp32Snapshot], 3u);
+  EXPECT_EQ(c[K::CloseToolhelp32Snapshot], 3u);
+  EXPECT_EQ(c[K::Process32First], 1u);
+  EXPECT_EQ(c[K::Process32Next], 4u);  // three more processes, then the end
+  EXPECT_EQ(c[K::Thread32First], 1u);
+  EXPECT_EQ(c[K::Heap32ListFirst], 1u);
+  EXPECT_EQ(c[K::Heap32ListNext], 2u);
+  EXPECT_EQ(c[K::Heap32First], 2u);
+  EXPECT_EQ(c[K::Heap32Next], 6u);  // two more blocks of each heap, then its end
+  EXPECT_EQ(c[K::Module32First], 0u);
+  EXPECT_EQ(c[K::Send], 0u);
+  std::string dump = dev::DumpCalls(c);
+  EXPECT_NE(dump.find("Heap32Next 6\n"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("SendMessageW 0\n"), std::string::npos) << dump;
+  dev::ClearCalls();
+  EXPECT_EQ(dev::gCallCounts[K::Heap32Next], 0u);
 }
 
 TEST(ThreadWalk, ReportsOwnersAndSchedulerPriorities) {
