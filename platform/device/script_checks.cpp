@@ -108,6 +108,11 @@ bool RunDumpGdi(ScriptRunner& run, const ScriptCommand&) {
   return true;
 }
 
+bool RunDumpCalls(ScriptRunner& run, const ScriptCommand&) {
+  run.out << DumpCalls(run.session.Calls());
+  return true;
+}
+
 bool RunScreenshot(ScriptRunner& run, const ScriptCommand& c) {
   run.session.Screenshot(c.args[0].text);
   return true;

@@ -54,6 +54,7 @@ TEST(ScriptParse, EveryCommandWithItsArguments) {
       {"dump events", ScriptOp::DumpEvents, {}},
       {"dump tray", ScriptOp::DumpTray, {}},
       {"dump gdi", ScriptOp::DumpGdi, {}},
+      {"dump calls", ScriptOp::DumpCalls, {}},
       {"screenshot out/main.png", ScriptOp::Screenshot, {"t:out/main.png"}},
       {"screenshot \"my shot.png\"", ScriptOp::Screenshot, {"t:my shot.png"}},
       {"expect row 0 \"calc.exe\"", ScriptOp::ExpectRow, {"n:0", "t:calc.exe"}},

@@ -8,6 +8,7 @@
 #include "device/script.h"
 #include "test_program.h"
 #include "commctrl.h"
+#include "tlhelp32.h"
 #include "windows.h"
 
 namespace dev {
@@ -79,6 +80,28 @@ TEST(ScriptRun, ChecksPassOrSayWhatDiffers) {
        "t.tlv:1: menu: no menu is open and no soft key is labelled \"Опции\" (the soft keys: none)", ""},
       {"softkey left", "t.tlv:1: softkey: the foreground window has no left soft key (it has 0)", ""},
   });
+}
+
+// The counts the script prints are the automation API's, one kind a line.
+TEST(ScriptRun, DumpCallsPrintsTheDevicesCounts) {
+  Session s(kTinyProfile);
+  s.Start(kTestProgram, "");
+  s.WaitIdle();
+  s.ClearCalls();
+  RunCases(s, {{"dump calls", "", DumpCalls(CallCounts{}).c_str()}});
+  HWND main = s.MainWindow();
+  {
+    DeviceLock lock;
+    PostMessageW(main, WM_NULL, 0, 0);
+    CloseToolhelp32Snapshot(nullptr);
+  }
+  s.WaitIdle();
+  CallCounts after = s.Calls();
+  EXPECT_EQ(after[CallKind::Post], 1u);
+  std::string printed = DumpCalls(after);
+  EXPECT_NE(printed.find("\nCloseToolhelp32Snapshot 1\n"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("\nPostMessageW 1\n"), std::string::npos) << printed;
+  RunCases(s, {{"dump calls", "", printed.c_str()}});
 }
 
 TEST(ScriptRun, RowsShowWhichIsSelectedAndWhichHasTheFocus) {
