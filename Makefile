@@ -60,13 +60,15 @@ fuzz: build
 screens: build
 	sh tools/screens.sh $(BUILD)
 
-# make bench prints the table of figures (bench/figures.cpp); bench-all runs
-# every benchmark program; bench-callgrind gives the figures in instructions.
+# make bench prints the timed figures (bench/figures.cpp) and then the table
+# of goals in instructions and counts; bench-all runs every benchmark
+# program; bench-callgrind gives the table of goals alone.
 bench-build:
 	$(MAKE) build BUILD=build-release BUILD_TYPE=Release CMAKE_FLAGS=-DTOLVANE_TESTS=OFF
 
 bench: bench-build
 	@build-release/bench/bench_figures
+	@sh bench/callgrind.sh build-release
 
 bench-all: bench-build
 	@for b in build-release/bench/bench_*; do echo "== $$b"; $$b; done

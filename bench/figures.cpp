@@ -25,7 +25,10 @@
 #include <vector>
 
 #include "bare_walk.h"
+#include "base/calls.h"
+#include "cleanup/cleanup.h"
 #include "heavy_session.h"
+#include "kernel/registry.h"
 #include "look/look.h"
 #include "settings/settings.h"
 #include "tasks/tasks.h"
@@ -65,6 +68,50 @@ __attribute__((noinline)) void FigureProcessRefresh() {
 __attribute__((noinline)) void FigureWindowRefresh() {
   Settings.ViewData = 1;
   RefreshCurrentView(MainList);
+}
+
+// A refresh as its user pays for it: the command, then the repaint it leaves.
+void RefreshAndPaint(int view) {
+  Settings.ViewData = view;
+  HWND main = MainWindow;
+  SendMessageW(main, WM_COMMAND, IDM_REFRESH, 0);
+  UpdateWindow(main);
+  UpdateWindow(MainList);
+}
+
+__attribute__((noinline)) void FigureProcessRefreshPaint() { RefreshAndPaint(0); }
+__attribute__((noinline)) void FigureWindowRefreshPaint() { RefreshAndPaint(1); }
+
+// The memory cleanup from the Options menu, without its dialog and sound.
+void QuietCleanup() {
+  Settings.ShowMemStatus = 0;
+  Settings.SoundPlay = 0;
+  Settings.CloseRunningProgram = 0;
+}
+// The first cleanup of the device also compacts away every free block; the
+// later ones find none.
+__attribute__((noipa)) void FigureFirstCleanup() { FreeMemory(MainWindow); }
+__attribute__((noipa)) void FigureCleanup() { FreeMemory(MainWindow); }
+
+// noipa on pieces whose bodies are alike keeps the compiler from folding
+// them into one function, which callgrind would then count as one.
+// A registry file of `values` DWORD values in one key.
+std::string RegistryText(int values) {
+  std::string text = "[HKEY_CURRENT_USER\\SOFTWARE\\Bench]\n";
+  char line[64];
+  for (int i = 0; i < values; ++i) {
+    std::snprintf(line, sizeof line, "\"Value%d\"=dword:%08x\n", i, i);
+    text += line;
+  }
+  return text;
+}
+__attribute__((noipa)) void FigureRegistryLoadSmall(const std::string& text) {
+  std::string error;
+  dev::registry::LoadText(text, &error);
+}
+__attribute__((noipa)) void FigureRegistryLoadLarge(const std::string& text) {
+  std::string error;
+  dev::registry::LoadText(text, &error);
 }
 
 void ThemedLook() {
@@ -310,11 +357,14 @@ int Table(int repetitions) {
   return 0;
 }
 
-// Each piece once, for an instruction count of each (bench/callgrind.sh).
+// Each piece five times, for an instruction count of each
+// (bench/callgrind.sh), and the device's call counts of one of each, printed
+// as "NAME VALUE" lines.
 int Once() {
   dev::Session& s = HeavySession();
   HWND list = s.MainList();
   dev::DeviceLock lock;
+  QuietCleanup();
   // A first round, outside the named pieces, warms every cache they keep.
   WalkEverything();
   Settings.ViewData = 1;
@@ -325,13 +375,46 @@ int Once() {
   InvalidateRect(list, nullptr, TRUE);
   UpdateWindow(list);
   Primitives rows = CollectRows(list);
+
+  // Counts are taken as differences: the run's totals at its end go with
+  // the entry points' instructions over the whole run.
+  using K = dev::CallKind;
+  dev::CallCounts before = dev::gCallCounts;
+  auto since = [&](K kind) { return static_cast<unsigned long long>(dev::gCallCounts[kind] - before[kind]); };
+  uint64_t blocks = WalkEverything();
+  std::printf("walk_blocks %llu\nwalk_heap32next %llu\n", static_cast<unsigned long long>(blocks),
+              since(K::Heap32Next));
   for (int i = 0; i < 5; ++i) benchmark::DoNotOptimize(FigureBareWalk());
+  RefreshAndPaint(1);
   for (int i = 0; i < 5; ++i) FigureWindowRefresh();
+  for (int i = 0; i < 5; ++i) FigureWindowRefreshPaint();
+  before = dev::gCallCounts;
+  RefreshAndPaint(1);
+  // The processes the window view lists, each counted once.
+  int listed = 0;
+  for (int i = 0; i < WindowTable.count; ++i) {
+    int seen = 0;
+    for (int j = 0; j < i; ++j) seen |= WindowTable.rows[j].processId == WindowTable.rows[i].processId;
+    listed += !seen;
+  }
+  std::printf("window_rows %d\nwindow_processes %d\nwindow_heapwalks %llu\n", WindowTable.count, listed,
+              since(K::Heap32ListFirst));
+  RefreshAndPaint(0);
   for (int i = 0; i < 5; ++i) FigureProcessRefresh();
+  for (int i = 0; i < 5; ++i) FigureProcessRefreshPaint();
   rows = CollectRows(list);
   UpdateWindow(list);  // what the refreshes left to paint
   for (int i = 0; i < 5; ++i) FigureThemedRepaint(list);
   for (int i = 0; i < 5; ++i) FigurePrimitives(list, rows);
+  before = dev::gCallCounts;
+  FigureFirstCleanup();
+  std::printf("cleanup_heap32next %llu\ncleanup_heaplists %llu\n", since(K::Heap32Next), since(K::Heap32ListFirst));
+  for (int i = 0; i < 5; ++i) FigureCleanup();
+  std::string small = RegistryText(10000), large = RegistryText(100000);
+  std::printf("registry_small_bytes %zu\nregistry_large_bytes %zu\n", small.size(), large.size());
+  FigureRegistryLoadSmall(small);
+  FigureRegistryLoadLarge(large);
+  std::printf("run_heap32next %llu\n", static_cast<unsigned long long>(dev::gCallCounts[K::Heap32Next]));
   return 0;
 }
 
