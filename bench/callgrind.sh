@@ -44,7 +44,7 @@ awk -v walk="$(cost FigureBareWalk)" -v next_ir="$(cost Heap32Next)" -v next_run
   printf "\nFigures in instructions (callgrind)\n\n"
   printf "| %-52s | %-22s | %-20s |\n", "Figure", "Now", "Goal"
   printf "|------------------------------------------------------|------------------------|----------------------|\n"
-  row("Heap32Next per block, device", sprintf("%.1f Ir", hnb), "<= 20 Ir", hnb <= 20)
+  row("Heap32Next per block, device", sprintf("%.2f Ir", hnb), "<= 20 Ir", hnb <= 20)
   row("Heap walks per refresh, window view", sprintf("%d (%d processes)", wwalks, wprocs),
       "<= one per process", wwalks <= wprocs)
   row("Heap32Next calls per cleanup", sprintf("%d (%d heap lists)", cnext, clists), "0", cnext == 0)

@@ -379,8 +379,8 @@ int Once() {
   // Counts are taken as differences: the run's totals at its end go with
   // the entry points' instructions over the whole run.
   using K = dev::CallKind;
-  dev::CallCounts before = dev::gCallCounts;
-  auto since = [&](K kind) { return static_cast<unsigned long long>(dev::gCallCounts[kind] - before[kind]); };
+  dev::CallCounts before = dev::Calls();
+  auto since = [&](K kind) { return static_cast<unsigned long long>(dev::Calls()[kind] - before[kind]); };
   uint64_t blocks = WalkEverything();
   std::printf("walk_blocks %llu\nwalk_heap32next %llu\n", static_cast<unsigned long long>(blocks),
               since(K::Heap32Next));
@@ -388,7 +388,7 @@ int Once() {
   RefreshAndPaint(1);
   for (int i = 0; i < 5; ++i) FigureWindowRefresh();
   for (int i = 0; i < 5; ++i) FigureWindowRefreshPaint();
-  before = dev::gCallCounts;
+  before = dev::Calls();
   RefreshAndPaint(1);
   // The processes the window view lists, each counted once.
   int listed = 0;
@@ -406,7 +406,7 @@ int Once() {
   UpdateWindow(list);  // what the refreshes left to paint
   for (int i = 0; i < 5; ++i) FigureThemedRepaint(list);
   for (int i = 0; i < 5; ++i) FigurePrimitives(list, rows);
-  before = dev::gCallCounts;
+  before = dev::Calls();
   FigureFirstCleanup();
   std::printf("cleanup_heap32next %llu\ncleanup_heaplists %llu\n", since(K::Heap32Next), since(K::Heap32ListFirst));
   for (int i = 0; i < 5; ++i) FigureCleanup();
@@ -414,7 +414,7 @@ int Once() {
   std::printf("registry_small_bytes %zu\nregistry_large_bytes %zu\n", small.size(), large.size());
   FigureRegistryLoadSmall(small);
   FigureRegistryLoadLarge(large);
-  std::printf("run_heap32next %llu\n", static_cast<unsigned long long>(dev::gCallCounts[K::Heap32Next]));
+  std::printf("run_heap32next %llu\n", static_cast<unsigned long long>(dev::Calls()[K::Heap32Next]));
   return 0;
 }
 

@@ -4,6 +4,17 @@ namespace dev {
 
 CallCounts gCallCounts;
 
+namespace {
+void (*gFlush)() = nullptr;
+}
+
+void SetCallFlush(void (*flush)()) { gFlush = flush; }
+
+const CallCounts& Calls() {
+  if (gFlush) gFlush();
+  return gCallCounts;
+}
+
 const char* CallName(CallKind c) {
   static const char* const kNames[kCallKinds] = {
       "CreateToolhelp32Snapshot", "CloseToolhelp32Snapshot", "Process32First", "Process32Next",
@@ -27,6 +38,9 @@ std::string DumpCalls(const CallCounts& counts) {
   return out;
 }
 
-void ClearCalls() { gCallCounts = CallCounts{}; }
+void ClearCalls() {
+  if (gFlush) gFlush();
+  gCallCounts = CallCounts{};
+}
 
 }  // namespace dev

@@ -38,9 +38,16 @@ struct CallCounts {
 };
 
 // The counts themselves; one increment per call, so that counting costs the
-// walk it counts next to nothing.
+// walk it counts next to nothing. A floor may keep a count of its own for
+// its most frequent call and add it in when asked (SetCallFlush).
 extern CallCounts gCallCounts;
 inline void CountCall(CallKind c) { ++gCallCounts.n[static_cast<size_t>(c)]; }
+inline void CountCalls(CallKind c, uint64_t n) { gCallCounts.n[static_cast<size_t>(c)] += n; }
+
+// Every count, up to date.
+const CallCounts& Calls();
+// The function that adds the counts a floor holds back into gCallCounts.
+void SetCallFlush(void (*flush)());
 
 // The entry point's own name ("Heap32Next", "SendMessageW", "fsync").
 const char* CallName(CallKind c);

@@ -768,7 +768,7 @@ std::string Session::Processes() {
 
 CallCounts Session::Calls() {
   DeviceLock lock;
-  return gCallCounts;
+  return dev::Calls();
 }
 
 void Session::ClearCalls() {

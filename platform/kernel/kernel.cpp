@@ -20,6 +20,10 @@ struct Binding {
   uint32_t generation = 0;
   uint32_t lastError = 0;
   uint32_t permissions = 1;
+  // The device thread `threadId` names, once looked up: the thread table
+  // never lets go of a thread before the next boot, which makes a new
+  // binding.
+  Thread* thread = nullptr;
 };
 thread_local Binding tBinding;
 uint32_t gBootGeneration = 0;
@@ -160,10 +164,11 @@ Thread* LiveThread(uint32_t tid) {
 }
 
 Thread* CurrentThread() {
-  uint32_t tid = Bound().threadId;
-  if (tid == 0) return nullptr;
-  auto it = S().threads.find(tid);
-  return it != S().threads.end() ? &it->second : nullptr;
+  Binding& b = Bound();
+  if (b.thread || b.threadId == 0) return b.thread;
+  auto it = S().threads.find(b.threadId);
+  if (it != S().threads.end()) b.thread = &it->second;
+  return b.thread;
 }
 
 Process* CurrentProcess() {
@@ -282,6 +287,7 @@ void AddAvailPhys(uint64_t bytes) {
 void Boot(const Profile& profile) {
   State& s = S();
   s = State{};
+  dev::SetCallFlush([] { CountBlockSteps(); });
   ++gBootGeneration;
   tBinding = Binding{0, gBootGeneration};
   s.bootGeneration = gBootGeneration;
@@ -329,7 +335,11 @@ Process* ProgramProcess() {
   return nullptr;
 }
 
-void SetCurrentThread(uint32_t threadId) { Bound().threadId = threadId; }
+void SetCurrentThread(uint32_t threadId) {
+  Binding& b = Bound();
+  b.threadId = threadId;
+  b.thread = nullptr;
+}
 
 uint32_t CurrentThreadId() { return Bound().threadId; }
 

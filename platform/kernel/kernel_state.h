@@ -13,9 +13,11 @@
 #include <unordered_set>
 #include <vector>
 
+#include "base/calls.h"
 #include "base/handles.h"
 #include "base/profile.h"
 #include "kernel/kernel.h"
+#include "tlhelp32.h"
 #include "windef.h"
 
 namespace dev::kernel {
@@ -40,9 +42,16 @@ struct Block {
 // taken of it, so a snapshot costs one pointer per heap, not one per block.
 using BlockList = std::shared_ptr<const std::vector<Block>>;
 
+// A heap's blocks as Heap32First / Heap32Next hand them out, one finished
+// record a block, so that a step of the walk is one copy. Made when the heap
+// is first walked after its blocks changed, and shared with the snapshots.
+using EntryList = std::shared_ptr<const std::vector<HEAPENTRY32>>;
+
 struct Heap {
   uint32_t id = 0;
   BlockList blocks;
+  EntryList entries;    // the records of `entriesOf`
+  BlockList entriesOf;  // the blocks they were made from; stale unless == blocks
 };
 
 struct Thread {
@@ -111,6 +120,7 @@ struct SnapHeap {
   uint32_t pid, id;
   bool isDefault;
   BlockList blocks;
+  EntryList entries;  // null until the heap's records are first needed
 };
 
 struct Snapshot {
@@ -120,11 +130,11 @@ struct Snapshot {
   std::vector<SnapHeap> heaps;  // every heap the snapshot copied
   size_t listBegin = 0, listEnd = 0;  // the heap list: heaps[listBegin, listEnd)
   size_t nextProcess = 0, nextThread = 0, nextModule = 0, nextList = 0;
-  // The block cursor of Heap32First / Heap32Next.
+  // The block cursor of Heap32First / Heap32Next: the records of the heap
+  // Heap32First named, [next, end).
   static constexpr size_t kNoHeap = static_cast<size_t>(-1);
-  size_t cursorHeap = kNoHeap;  // index into heaps
-  size_t nextBlock = 0;
-  uint32_t nextAddress = 0;
+  const HEAPENTRY32* next = nullptr;
+  const HEAPENTRY32* end = nullptr;
 };
 
 struct State {
@@ -151,6 +161,19 @@ struct State {
 
   HandleTable<ProcessHandle> processHandles{HandleKind::Process};
   HandleTable<Snapshot> snapshots{HandleKind::Snapshot};
+  // The block walk last stepped through: its snapshot and that snapshot's
+  // cursor, held here while it walks so that a step needs no handle look-up
+  // (the snapshot's own cursor is brought up to date when the walk moves to
+  // another snapshot). Let go whenever the table of snapshots changes.
+  static constexpr uintptr_t kNoWalk = 1;  // odd: never a handle
+  uintptr_t walkHandle = kNoWalk;
+  Snapshot* walkSnapshot = nullptr;
+  const HEAPENTRY32* walkNext = nullptr;
+  const HEAPENTRY32* walkEnd = nullptr;
+  // Where the held cursor stood when its Heap32Next steps were last
+  // counted: a step that hands out a block is counted by how far the cursor
+  // moved, when the walk is let go or the counts are read.
+  const HEAPENTRY32* walkCounted = nullptr;
   std::unordered_map<uint32_t, std::function<bool(uint32_t)>> closeHandlers;  // by kind
   std::function<void(uint32_t)> endedHook;
 
@@ -166,6 +189,23 @@ struct State {
 
 extern State gState;
 inline State& S() { return gState; }
+
+// Counts the Heap32Next steps of the held cursor so far.
+inline void CountBlockSteps() {
+  State& s = S();
+  dev::CountCalls(dev::CallKind::Heap32Next, static_cast<uint64_t>(s.walkNext - s.walkCounted));
+  s.walkCounted = s.walkNext;
+}
+
+// Puts the held cursor back into its snapshot and holds none.
+inline void ForgetBlockWalk() {
+  State& s = S();
+  CountBlockSteps();
+  if (s.walkSnapshot) s.walkSnapshot->next = s.walkNext;
+  s.walkHandle = State::kNoWalk;
+  s.walkSnapshot = nullptr;
+  s.walkNext = s.walkEnd = s.walkCounted = nullptr;
+}
 
 // Lookups (nullptr / 0 when absent or ended).
 Process* LiveProcess(uint32_t pid);

@@ -82,7 +82,9 @@ BOOL WINAPI CloseHandle(HANDLE hObject) {
     return FALSE;
   }
   if (v == kCurrentProcessPseudo || v == kCurrentThreadPseudo) return TRUE;
-  if (s.snapshots.Remove(v) || s.processHandles.Remove(v)) return TRUE;
+  ForgetBlockWalk();
+  if (s.snapshots.Remove(v)) return TRUE;
+  if (s.processHandles.Remove(v)) return TRUE;
   auto handler = s.closeHandlers.find(static_cast<uint32_t>(dev::HandleKindOf(v)));
   if ((v & 1) == 0 && v < 0x40000000 && handler != s.closeHandlers.end() && handler->second(v)) return TRUE;
   // Process and thread IDs are handles on the platform; closing one is harmless.

@@ -2,6 +2,7 @@
 // with the First/Next pairs.
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 #include "base/calls.h"
 #include "base/record_sizes.h"
@@ -55,10 +56,106 @@ size_t CopyHeaps(Snapshot& snap, const Process& p) {
   size_t begin = snap.heaps.size();
   for (size_t i = 0; i < p.heaps.size(); ++i) {
     const Heap& h = p.heaps[i];
-    snap.heaps.push_back(SnapHeap{p.id, h.id, i == 0, h.blocks});
+    snap.heaps.push_back(SnapHeap{p.id, h.id, i == 0, h.blocks, h.entriesOf == h.blocks ? h.entries : nullptr});
     S().blocksCopied += h.blocks->size();
   }
   return begin;
+}
+
+// The walk's records of a heap's blocks: each block's address follows the
+// one before it, past its header and its size rounded up to 4 bytes.
+EntryList MakeEntries(const SnapHeap& h) {
+  auto entries = std::make_shared<std::vector<HEAPENTRY32>>();
+  entries->reserve(h.blocks->size());
+  uint32_t address = h.id + 0x20;
+  for (const Block& b : *h.blocks) {
+    HEAPENTRY32 e{};
+    e.dwSize = sizeof(HEAPENTRY32);
+    e.hHandle = reinterpret_cast<HANDLE>(static_cast<uintptr_t>(address));
+    e.dwAddress = address;
+    e.dwBlockSize = b.size;
+    e.dwFlags = b.free ? LF32_FREE : LF32_FIXED;
+    e.th32ProcessID = h.pid;
+    e.th32HeapID = h.id;
+    entries->push_back(e);
+    address += (b.size + 3) / 4 * 4 + kBlockHeader;
+  }
+  return entries;
+}
+
+// The records of a snapshot's heap, made once per change of the heap: kept
+// with the process's heap while it still has the blocks the snapshot copied.
+const EntryList& EntriesOf(SnapHeap& h) {
+  if (h.entries) return h.entries;
+  Process* p = LiveProcess(h.pid);
+  Heap* live = nullptr;
+  if (p)
+    for (Heap& candidate : p->heaps)
+      if (candidate.id == h.id && candidate.blocks == h.blocks) live = &candidate;
+  if (live && live->entriesOf == live->blocks) {
+    h.entries = live->entries;
+  } else {
+    h.entries = MakeEntries(h);
+    if (live) {
+      live->entries = h.entries;
+      live->entriesOf = live->blocks;
+    }
+  }
+  return h.entries;
+}
+
+// Everything of a prepared record but its dwSize, which stays the caller's.
+inline void CopyRecord(HEAPENTRY32* e, const HEAPENTRY32* record) {
+  std::memcpy(reinterpret_cast<char*>(e) + offsetof(HEAPENTRY32, hHandle),
+              reinterpret_cast<const char*>(record) + offsetof(HEAPENTRY32, hHandle),
+              sizeof(HEAPENTRY32) - offsetof(HEAPENTRY32, hHandle));
+}
+
+// A failed step: out of line, so that the step itself needs no frame.
+[[gnu::noinline, gnu::cold]] BOOL FailStep(uint32_t code, bool count) {
+  if (count) dev::CountCall(dev::CallKind::Heap32Next);
+  SetError(code);
+  return FALSE;
+}
+
+// Hands out the record under the held cursor and moves it on; the caller's
+// dwSize stays as it gave it (the record's other 40 bytes are copied). A
+// step that fails is counted here when `count` says so; one that hands out
+// a block, by the cursor's move (CountBlockSteps).
+inline BOOL StepBlock(State& s, HEAPENTRY32* e, bool count) {
+  if (!e || (e->dwSize != sizeof(HEAPENTRY32) && e->dwSize != HEAPENTRY32_SIZE))
+    return FailStep(ERROR_INVALID_PARAMETER, count);
+  const HEAPENTRY32* next = s.walkNext;
+  if (next == s.walkEnd) return FailStep(ERROR_NO_MORE_FILES, count);
+  s.walkNext = next + 1;
+  CopyRecord(e, next);
+  return TRUE;
+}
+
+// Makes `snap`, named by `h`, the walk whose cursor is held.
+void HoldBlockWalk(HANDLE h, Snapshot* snap) {
+  ForgetBlockWalk();
+  State& s = S();
+  s.walkHandle = reinterpret_cast<uintptr_t>(h);
+  s.walkSnapshot = snap;
+  s.walkNext = s.walkCounted = snap->next;
+  s.walkEnd = snap->end;
+}
+
+// A Heap32Next step that is not the common one: in a snapshot other than
+// the held one, with the platform's entry size, at the end of a heap, or
+// one that fails.
+[[gnu::noinline]] BOOL StepSlowly(HANDLE h, HEAPENTRY32* e) {
+  State& s = S();
+  if (reinterpret_cast<uintptr_t>(h) != s.walkHandle) {
+    Snapshot* snap = SnapshotOf(h);
+    if (!snap) {
+      dev::CountCall(dev::CallKind::Heap32Next);
+      return FALSE;
+    }
+    HoldBlockWalk(h, snap);
+  }
+  return StepBlock(s, e, true);
 }
 
 void FillProcess(const SnapProcess& p, PROCESSENTRY32* e) {
@@ -105,27 +202,6 @@ void FillHeapList(const SnapHeap& h, HEAPLIST32* e) {
   e->dwFlags = h.isDefault ? HF32_DEFAULT : 0;
 }
 
-// Hands out the block under the cursor and moves the cursor on.
-BOOL NextBlock(Snapshot& snap, HEAPENTRY32* e) {
-  const SnapHeap* h = snap.cursorHeap == Snapshot::kNoHeap ? nullptr : &snap.heaps[snap.cursorHeap];
-  if (!h || snap.nextBlock >= h->blocks->size()) {
-    SetError(ERROR_NO_MORE_FILES);
-    return FALSE;
-  }
-  const Block& b = (*h->blocks)[snap.nextBlock++];
-  uint32_t address = snap.nextAddress;
-  snap.nextAddress += (b.size + 3) / 4 * 4 + kBlockHeader;
-  e->hHandle = reinterpret_cast<HANDLE>(static_cast<uintptr_t>(address));
-  e->dwAddress = address;
-  e->dwBlockSize = b.size;
-  e->dwFlags = b.free ? LF32_FREE : LF32_FIXED;
-  e->dwLockCount = 0;
-  e->dwResvd = 0;
-  e->th32ProcessID = h->pid;
-  e->th32HeapID = h->id;
-  return TRUE;
-}
-
 template <class Item, class Entry, class Fill>
 BOOL Walk(HANDLE h, Entry* e, DWORD platformSize, std::vector<Item> Snapshot::*items, size_t Snapshot::*next,
           bool first, Fill fill) {
@@ -145,6 +221,7 @@ BOOL Walk(HANDLE h, Entry* e, DWORD platformSize, std::vector<Item> Snapshot::*i
   return TRUE;
 }
 
+
 }  // namespace
 }  // namespace dev::kernel
 
@@ -162,6 +239,7 @@ HANDLE WINAPI CreateToolhelp32Snapshot(DWORD dwFlags, DWORD th32ProcessID) {
     return INVALID_HANDLE_VALUE;
   }
 
+  ForgetBlockWalk();  // the table may move its snapshots
   Snapshot snap;
   bool copiedAll = false;
   size_t targetHeaps = 0;
@@ -227,6 +305,7 @@ HANDLE WINAPI CreateToolhelp32Snapshot(DWORD dwFlags, DWORD th32ProcessID) {
 BOOL WINAPI CloseToolhelp32Snapshot(HANDLE hSnapshot) {
   dev::CountCall(dev::CallKind::CloseToolhelp32Snapshot);
   uint32_t v = 0;
+  ForgetBlockWalk();
   if (!Value32(hSnapshot, &v) || !S().snapshots.Remove(v)) {
     SetError(ERROR_INVALID_HANDLE);
     return FALSE;
@@ -294,6 +373,7 @@ BOOL WINAPI Heap32First(HANDLE h, LPHEAPENTRY32 e, DWORD th32ProcessID, DWORD th
     SetError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
+  ForgetBlockWalk();  // the held cursor may be this snapshot's
   uint32_t pid = th32ProcessID != 0 ? th32ProcessID : CurrentProcessId();
   auto matches = [&](const SnapHeap& sh) { return sh.pid == pid && sh.id == th32HeapID; };
   // The usual walk asks for the heap the heap-list walk just handed out.
@@ -305,23 +385,34 @@ BOOL WINAPI Heap32First(HANDLE h, LPHEAPENTRY32 e, DWORD th32ProcessID, DWORD th
     auto it = std::find_if(snap->heaps.begin(), snap->heaps.end(), matches);
     if (it != snap->heaps.end()) found = static_cast<size_t>(it - snap->heaps.begin());
   }
-  snap->cursorHeap = found;
-  snap->nextBlock = 0;
+  snap->next = snap->end = nullptr;
+  if (found != Snapshot::kNoHeap) {
+    const std::vector<HEAPENTRY32>& entries = *EntriesOf(snap->heaps[found]);
+    snap->next = entries.data();
+    snap->end = entries.data() + entries.size();
+  }
+  HoldBlockWalk(h, snap);
   if (found == Snapshot::kNoHeap) {
     SetError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  snap->nextAddress = snap->heaps[found].id + 0x20;
-  return NextBlock(*snap, e);
+  State& s = S();
+  BOOL ok = StepBlock(s, e, false);
+  s.walkCounted = s.walkNext;  // this step is Heap32First's
+  return ok;
 }
 
+// The step a heap walk takes for every block: the snapshot the last step
+// used is known without a look-up, and the record is copied as it was made.
 BOOL WINAPI Heap32Next(HANDLE h, LPHEAPENTRY32 e) {
-  dev::CountCall(dev::CallKind::Heap32Next);
-  Snapshot* snap = SnapshotOf(h);
-  if (!snap) return FALSE;
-  if (!SizeNames(e, HEAPENTRY32_SIZE)) {
-    SetError(ERROR_INVALID_PARAMETER);
-    return FALSE;
+  State& s = S();
+  if (reinterpret_cast<uintptr_t>(h) == s.walkHandle && e && e->dwSize == sizeof(HEAPENTRY32)) {
+    const HEAPENTRY32* next = s.walkNext;
+    if (next != s.walkEnd) {
+      s.walkNext = next + 1;
+      CopyRecord(e, next);
+      return TRUE;
+    }
   }
-  return NextBlock(*snap, e);
+  return StepSlowly(h, e);
 }

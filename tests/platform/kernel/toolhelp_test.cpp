@@ -172,7 +172,7 @@ TEST(Walks, CountEveryCallByKind) {
   ASSERT_EQ(w.blocks.size(), 6u);
   WalkThreads();
   using K = dev::CallKind;
-  const dev::CallCounts& c = dev::gCallCounts;
+  const dev::CallCounts& c = dev::Calls();
   EXPECT_EQ(c[K::CreateToolhelp32Snapshot], 3u);
   EXPECT_EQ(c[K::CloseToolhelp32Snapshot], 3u);
   EXPECT_EQ(c[K::Process32First], 1u);
@@ -188,7 +188,54 @@ TEST(Walks, CountEveryCallByKind) {
   EXPECT_NE(dump.find("Heap32Next 6\n"), std::string::npos) << dump;
   EXPECT_NE(dump.find("SendMessageW 0\n"), std::string::npos) << dump;
   dev::ClearCalls();
-  EXPECT_EQ(dev::gCallCounts[K::Heap32Next], 0u);
+  EXPECT_EQ(dev::Calls()[K::Heap32Next], 0u);
+}
+
+// Block walks of two snapshots taken in turns each go on where they were,
+// with the same records and counts as walks one after the other.
+TEST(HeapWalk, WalksInTurnKeepTheirOwnPlace) {
+  Boot(kThree);
+  HeapWalk alone = WalkHeaps(Pid(1));
+  HANDLE a = CreateToolhelp32Snapshot(TH32CS_SNAPHEAPLIST, Pid(1));
+  HANDLE b = CreateToolhelp32Snapshot(TH32CS_SNAPHEAPLIST, Pid(1));
+  uint32_t heapId = alone.heaps.at(0).th32HeapID;
+  HEAPENTRY32 ea{}, eb{};
+  ea.dwSize = 36;  // the platform's size on one walk, the host's on the other
+  eb.dwSize = sizeof(HEAPENTRY32);
+  dev::ClearCalls();
+  std::vector<DWORD> seenA, seenB;
+  ASSERT_TRUE(Heap32First(a, &ea, Pid(1), heapId));
+  seenA.push_back(ea.dwAddress);
+  ASSERT_TRUE(Heap32First(b, &eb, Pid(1), heapId));
+  seenB.push_back(eb.dwAddress);
+  for (int step = 0; step < 3; ++step) {
+    BOOL okA = Heap32Next(a, &ea);
+    BOOL okB = Heap32Next(b, &eb);
+    ASSERT_EQ(okA, okB);
+    if (okA) {
+      seenA.push_back(ea.dwAddress);
+      seenB.push_back(eb.dwAddress);
+    }
+  }
+  EXPECT_EQ(ea.dwSize, 36u);
+  EXPECT_EQ(eb.dwSize, sizeof(HEAPENTRY32));
+  std::vector<DWORD> expected;
+  for (size_t i = 0; i < 3; ++i) expected.push_back(alone.blocks[i].dwAddress);
+  EXPECT_EQ(seenA, expected);
+  EXPECT_EQ(seenB, expected);
+  // Counted as they happened, a walk still under way included.
+  EXPECT_EQ(dev::Calls()[dev::CallKind::Heap32First], 2u);
+  EXPECT_EQ(dev::Calls()[dev::CallKind::Heap32Next], 6u);
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_NO_MORE_FILES));
+  // A closed snapshot walks no more, whichever way it was closed.
+  EXPECT_TRUE(CloseHandle(b));
+  SetLastError(0);
+  EXPECT_FALSE(Heap32Next(b, &eb));
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_HANDLE));
+  EXPECT_TRUE(CloseToolhelp32Snapshot(a));
+  EXPECT_FALSE(Heap32Next(a, &ea));
+  EXPECT_FALSE(Heap32Next(a, nullptr));
+  EXPECT_EQ(dev::Calls()[dev::CallKind::Heap32Next], 9u);
 }
 
 TEST(ThreadWalk, ReportsOwnersAndSchedulerPriorities) {
