@@ -137,6 +137,18 @@ static void FindWindowIcon(WindowRecord* row, int big) {
   row->icon = big ? GdiResources.DefaultIconLarge : GdiResources.DefaultIconSmall;
 }
 
+// The heap total of a window's process: walked once per refresh, and taken
+// from an earlier row of the same process when there is one (rows 0 ..
+// rowsFilled - 1 are this refresh's).
+static DWORD ProcessHeapTotal(DWORD processId, int rowsFilled) {
+  for (int i = 0; i < rowsFilled; ++i)
+    if (WindowTable.rows[i].processId == processId) return WindowTable.rows[i].memoryBytes;
+  HeapList heaps;
+  memset(&heaps, 0, sizeof(heaps));
+  WalkProcessHeaps(processId, &heaps);
+  return heaps.total;
+}
+
 void RefreshWindowList(HWND list) {
   HCURSOR previousCursor;
   int previous = BeginRefresh(list, &previousCursor);
@@ -173,13 +185,10 @@ void RefreshWindowList(HWND list) {
     // The same path rules as the process view: a path the system cannot
     // give leaves both fields empty, one without a backslash no directory.
     GetProcessFilePaths(processId, row->fullPath, row->directory);
-    HeapList heaps;
-    memset(&heaps, 0, sizeof(heaps));
-    WalkProcessHeaps(processId, &heaps);
 
     row->window = window;
     row->processId = processId;
-    row->memoryBytes = heaps.total;
+    row->memoryBytes = ProcessHeapTotal(processId, count);
     row->title = title;
     FindWindowIcon(row, Settings.BigItemsWindows);
     ++count;

@@ -107,6 +107,30 @@ TEST(WindowView, MoreWindowsThanTheTableHoldsAreCutAtThirtyTwoRows) {
   EXPECT_EQ(s.MainListRows().size(), 32u);
 }
 
+// Each process is walked once a refresh, however many windows it has; every
+// window of it shows the same total.
+TEST(WindowView, ARefreshWalksTheHeapsOfEachListedProcessOnce) {
+  dev::Profile profile = WindowsDevice({Window("Почта"), Window("Заметки"), Window("Задачи")});
+  dev::ProcessSpec calc = Program("calc.exe", {100, 200});
+  calc.windows = {Window("Калькулятор")};
+  AddProcess(profile, calc);
+  auto session = tlvtest::Run(profile, {{"ViewData", 1}, {"SaveViewOnClose", 1}, {"ShowChar", 1}});
+  dev::Session& s = *session;
+  s.ClearCalls();
+  s.Command(40010);
+  s.WaitIdle();
+  dev::CallCounts calls = s.Calls();
+  // shell32.exe, calc.exe and the program itself.
+  EXPECT_EQ(calls[dev::CallKind::Heap32ListFirst], 3u);
+  EXPECT_EQ(calls[dev::CallKind::CreateToolhelp32Snapshot], 3u);
+  std::map<std::string, std::string> memory;
+  for (const auto& row : s.MainListRows()) memory[row.name()] = row.memory();
+  EXPECT_EQ(memory["Почта"], "  4 K");
+  EXPECT_EQ(memory["Заметки"], "  4 K");
+  EXPECT_EQ(memory["Задачи"], "  4 K");
+  EXPECT_EQ(memory["Калькулятор"], "0.293 K");
+}
+
 TEST(WindowView, AHungWindowDoesNotHangTheRefreshAndGetsTheDefaultIcon) {
   dev::WindowSpec hung = Window("Зависшее окно");
   hung.hangs = true;
