@@ -8,9 +8,10 @@ int CompactProcessHeaps(DWORD processId) {
   // Without the entry point there is nothing to compact.
   if (HeapCompactProc == NULL) return 1;
 
+  // Compaction needs the heap IDs alone: their blocks are not walked.
   HeapList heaps;
   memset(&heaps, 0, sizeof(heaps));
-  WalkProcessHeaps(processId, &heaps);
+  ListProcessHeaps(processId, &heaps);
 
   DWORD previous = GrantAllProcessPermissions();
   for (int i = 0; i < heaps.count; i++) {

@@ -42,6 +42,22 @@ void TakeProcessSnapshot(ProcessSnapshot* snapshot) {
   CloseToolhelp32Snapshot(snap);
 }
 
+// The heap IDs of the process in walk order, from the heap list alone:
+// `total` stays as the caller left it. For callers that need no block.
+void ListProcessHeaps(DWORD processId, HeapList* list) {
+  HEAPLIST32 heap;
+  memset(&heap, 0, sizeof(heap));
+  heap.dwSize = sizeof(heap);
+
+  HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPHEAPLIST, processId);
+  if (Heap32ListFirst(snap, &heap)) {
+    do {
+      if (list->count >= 0 && list->count < HEAPLIST_MAX_IDS) list->ids[list->count++] = (DWORD)heap.th32HeapID;
+    } while (Heap32ListNext(snap, &heap));
+  }
+  CloseToolhelp32Snapshot(snap);
+}
+
 void WalkProcessHeaps(DWORD processId, HeapList* list) {
   HEAPLIST32 heap;
   memset(&heap, 0, sizeof(heap));

@@ -62,6 +62,10 @@ void GetProcessFilePaths(DWORD processId, WCHAR* path, WCHAR* dir);
 // `count` by the heaps stored and sets `total`.
 void WalkProcessHeaps(DWORD processId, HeapList* list);
 
+// Appends the heap IDs of the process to a list handed in cleared, as
+// WalkProcessHeaps does, without walking their blocks (`total` stays 0).
+void ListProcessHeaps(DWORD processId, HeapList* list);
+
 // Refill the list with the threads / modules of the process.
 void ListProcessThreads(DWORD processId, ThreadList* list);
 void ListProcessModules(DWORD processId, ModuleList* list);

@@ -2,8 +2,10 @@
 // every window gets, which windows are closed, the figures of the result
 // dialog, the sound, the saved options and the "-free" start.
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -234,6 +236,53 @@ TEST(Result, WithShowMemStatusOffNoDialogOpensAndTheOptionsAreSavedAllTheSame) {
   Command(s, kFreeAll);
   EXPECT_EQ(tlvtest::OpenDialog(), nullptr);
   EXPECT_EQ(s.RegistryDword(kKey, "ShowLines"), 0u);
+}
+
+// The cleanup compacts every heap of every process from the heap lists alone:
+// all the blocks the command walks are those of the refresh it ends with.
+TEST(Compaction, WalksNoBlockAndCompactsEveryHeapInWalkOrder) {
+  dev::Profile profile = WindowsDevice();
+  dev::ProcessSpec fat = Program("fat.exe", {100, 200, 300});
+  fat.heaps.push_back(fat.heaps.front());
+  AddProcess(profile, fat);
+  auto session = tlvtest::Run(profile, {{"ShowMemStatus", 0}, {"SoundPlay", 0}});
+  dev::Session& s = *session;
+  s.ClearCalls();
+  s.ClearEvents();
+  Command(s, kFreeAll);
+  dev::CallCounts cleanup = s.Calls();
+  // A refresh of the heaps as the cleanup left them.
+  s.ClearCalls();
+  Command(s, 40010);
+  dev::CallCounts refresh = s.Calls();
+  using K = dev::CallKind;
+  EXPECT_EQ(cleanup[K::Heap32Next], refresh[K::Heap32Next]);
+  EXPECT_EQ(cleanup[K::Heap32First], refresh[K::Heap32First]);
+  // One heap list per process of the snapshot, besides the refresh's walks.
+  size_t processes = s.MainListRows().size();
+  EXPECT_EQ(cleanup[K::Heap32ListFirst], refresh[K::Heap32ListFirst] + processes);
+  // Every heap of every process, in the order of the walks.
+  std::vector<std::string> expected;
+  WithDevice([&] {
+    HANDLE processes = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS | TH32CS_SNAPNOHEAPS, 0);
+    PROCESSENTRY32 pe{};
+    pe.dwSize = sizeof(pe);
+    for (BOOL p = Process32First(processes, &pe); p; p = Process32Next(processes, &pe)) {
+      HANDLE heaps = CreateToolhelp32Snapshot(TH32CS_SNAPHEAPLIST, pe.th32ProcessID);
+      HEAPLIST32 hl{};
+      hl.dwSize = sizeof(hl);
+      for (BOOL l = Heap32ListFirst(heaps, &hl); l; l = Heap32ListNext(heaps, &hl)) {
+        char line[64];
+        std::snprintf(line, sizeof line, "HeapCompact heap 0x%08X flags 1", static_cast<unsigned>(hl.th32HeapID));
+        expected.push_back(line);
+      }
+      CloseToolhelp32Snapshot(heaps);
+    }
+    CloseToolhelp32Snapshot(processes);
+  });
+  std::vector<std::string> compacted;
+  for (const std::string& e : EventsWith(s, "HeapCompact heap")) compacted.push_back(e.substr(e.find("HeapCompact")));
+  EXPECT_EQ(compacted, expected);
 }
 
 struct MeasureCase {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/calls.h"
 #include "base/core.h"
 #include "base/profile.h"
 #include "kernel/profile_parser.h"
@@ -338,8 +339,17 @@ TEST_F(SystemWalks, CompactionCompactsEveryHeapInWalkOrderUnderFullPermissions) 
   Boot({p});
   uint32_t before = MyPermissions();
   dev::ClearEvents();
+  dev::ClearCalls();
 
   EXPECT_EQ(CompactProcessHeaps(dev::kernel::ProcessIdAt(0)), 1);
+  // The heap IDs come from the heap list alone: no block is walked.
+  using K = dev::CallKind;
+  EXPECT_EQ(dev::Calls()[K::CreateToolhelp32Snapshot], 1u);
+  EXPECT_EQ(dev::Calls()[K::Heap32ListFirst], 1u);
+  EXPECT_EQ(dev::Calls()[K::Heap32ListNext], 2u);
+  EXPECT_EQ(dev::Calls()[K::Heap32First], 0u);
+  EXPECT_EQ(dev::Calls()[K::Heap32Next], 0u);
+  EXPECT_EQ(dev::Calls()[K::CloseToolhelp32Snapshot], 1u);
   // Permissions are raised first and put back last; each heap is compacted
   // with HEAP_NO_SERIALIZE.
   std::vector<std::string> events;
