@@ -371,10 +371,8 @@ int Once() {
   RefreshCurrentView(MainList);
   Settings.ViewData = 0;
   RefreshCurrentView(MainList);
-  ThemedLook();
   InvalidateRect(list, nullptr, TRUE);
   UpdateWindow(list);
-  Primitives rows = CollectRows(list);
 
   // Counts are taken as differences: the run's totals at its end go with
   // the entry points' instructions over the whole run.
@@ -402,7 +400,11 @@ int Once() {
   RefreshAndPaint(0);
   for (int i = 0; i < 5; ++i) FigureProcessRefresh();
   for (int i = 0; i < 5; ++i) FigureProcessRefreshPaint();
-  rows = CollectRows(list);
+  // The repaint in the themed look, against what it must draw.
+  ThemedLook();
+  InvalidateRect(list, nullptr, TRUE);
+  UpdateWindow(list);
+  Primitives rows = CollectRows(list);
   UpdateWindow(list);  // what the refreshes left to paint
   for (int i = 0; i < 5; ++i) FigureThemedRepaint(list);
   for (int i = 0; i < 5; ++i) FigurePrimitives(list, rows);

@@ -60,6 +60,13 @@ struct Registry {
   // Changes not yet on disk: written at RegCloseKey, RegFlushKey and the
   // device's shutdown, all at once.
   bool dirty = false;
+  // Set while every change not yet on disk is a key created empty. Closing
+  // a key does not write those alone: a crash before the next write loses
+  // no value a program stored (a program that finds the key missing makes
+  // it again), while the write costs two flushes of the disk. A program's
+  // first start, which makes its key and later stores its values, so writes
+  // once. RegFlushKey and the shutdown write them all the same.
+  bool onlyNewKeys = false;
   // Set when an unreadable file could not be kept aside: saving would
   // replace it, so the registry stays in memory only.
   std::string keptFile;
@@ -516,6 +523,7 @@ void Save(Registry& r) {
     why = "the unreadable " + r.keptFile + " could not be kept aside and is not replaced";
   } else if (SaveNow(r, &why)) {
     r.dirty = false;
+    r.onlyNewKeys = false;
     r.saveFailureReported = false;
     return;
   }
@@ -526,8 +534,11 @@ void Save(Registry& r) {
 }
 
 // Keys made volatile are never written, so changes inside them need no save.
-void SaveChange(Registry& r, const Key& changed) {
-  if (!changed.isVolatile) r.dirty = true;
+// `newKey` tells a key just created, with nothing in it yet.
+void SaveChange(Registry& r, const Key& changed, bool newKey = false) {
+  if (changed.isVolatile) return;
+  r.onlyNewKeys = newKey && (r.onlyNewKeys || !r.dirty);
+  r.dirty = true;
 }
 
 // Renames a file that cannot be loaded aside without overwriting an earlier
@@ -608,6 +619,7 @@ bool BootLocked(Registry& r, const std::string& dataDir, std::string* error) {
   r.booted = true;
   r.saveFailureReported = false;
   r.dirty = false;
+  r.onlyNewKeys = false;
   r.keptFile.clear();
   Reset(r);
   std::string text, problem, message;
@@ -729,6 +741,7 @@ bool LoadText(std::string_view text, std::string* error) {
   Booted();
   Reset(r);
   r.dirty = false;
+  r.onlyNewKeys = false;
   if (Parse(r, text, error)) return true;
   Reset(r);
   return false;
@@ -807,20 +820,21 @@ LONG RegCreateKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD, LPWSTR, DWORD dwOptions
     }
     key = next;
   }
-  if (created) SaveChange(l.r, *key);
+  if (created) SaveChange(l.r, *key, true);
   if (lpdwDisposition) *lpdwDisposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
   *phkResult = NewHandle(l.r, key);
   return ERROR_SUCCESS;
 }
 
 // Closing a key writes the changes made so far (all of them, in one atomic
-// replace of the file). Closing a root is allowed and only writes.
+// replace of the file), unless they are keys created empty and nothing else.
+// Closing a root is allowed and only writes.
 LONG RegCloseKey(HKEY hKey) {
   Locked l;
   uintptr_t raw = reinterpret_cast<uintptr_t>(hKey);
   bool root = raw >= kFirstRoot && raw < kFirstRoot + kRootCount;
   if (!root && (raw > 0xFFFFFFFFu || !l.r.handles.Remove(static_cast<uint32_t>(raw)))) return ERROR_INVALID_HANDLE;
-  Save(l.r);
+  if (!l.r.onlyNewKeys) Save(l.r);
   return ERROR_SUCCESS;
 }
 

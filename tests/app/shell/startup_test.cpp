@@ -74,6 +74,22 @@ dev::Profile DeviceWithRunningInstance() {
   return profile;
 }
 
+// A first start on an empty data folder writes the registry once, when the
+// program closes and stores its options: one file flush and one of its
+// folder. Until then the settings key it made holds nothing worth a write.
+TEST(FirstStart, WritesTheRegistryOnceWhenTheProgramCloses) {
+  dev::Profile profile = SmallDevice();
+  dev::SessionOptions options;
+  options.profile = &profile;
+  dev::Session s(options);
+  s.Start(tlvtest::Tolvane());
+  s.WaitIdle();
+  EXPECT_EQ(s.Calls()[dev::CallKind::Fsync], 0u);
+  s.Close();
+  EXPECT_EQ(s.Calls()[dev::CallKind::Fsync], 2u);
+  EXPECT_TRUE(s.RegistryDword("\\SOFTWARE\\Kelvarin\\Tolvane", "ViewData").has_value());
+}
+
 TEST(SingleInstance, ASecondStartBringsTheRunningWindowForwardAndEndsWithZero) {
   dev::Profile profile = DeviceWithRunningInstance();
   dev::SessionOptions options;

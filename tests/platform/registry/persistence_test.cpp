@@ -257,7 +257,7 @@ TEST_F(RegistryFile, ASecondCorruptFileNeverOverwritesTheFirst) {
   EXPECT_EQ(Read(dir_ / "registry.txt.corrupt.2"), "third broken\n");
 }
 
-TEST_F(RegistryFile, AFreshFolderIsAnEmptyRegistryAndNothingIsWrittenUntilAChange) {
+TEST_F(RegistryFile, AFreshFolderIsAnEmptyRegistryAndNothingIsWrittenUntilAValueOrAFlush) {
   std::string error;
   ASSERT_TRUE(Boot(&error)) << error;
   EXPECT_TRUE(error.empty());
@@ -267,11 +267,30 @@ TEST_F(RegistryFile, AFreshFolderIsAnEmptyRegistryAndNothingIsWrittenUntilAChang
   EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"\\SOFTWARE\\Kelvarin\\Tolvane", 0, KEY_READ, &key),
             ERROR_FILE_NOT_FOUND);
   RegCreateKeyExW(HKEY_CURRENT_USER, u"\\SOFTWARE\\Kelvarin\\Tolvane", 0, nullptr, 0, 0, nullptr, &key, nullptr);
+  RegCloseKey(key);
+  // A key created empty waits for the next write: a value, a flush, the end.
+  EXPECT_FALSE(fs::exists(File()));
+  RegCreateKeyExW(HKEY_CURRENT_USER, u"\\SOFTWARE\\Kelvarin\\Tolvane", 0, nullptr, 0, 0, nullptr, &key, nullptr);
+  DWORD one = 1;
+  RegSetValueExW(key, u"Theme", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), sizeof(one));
   EXPECT_FALSE(fs::exists(File()));  // written when the key is closed
   RegCloseKey(key);
   EXPECT_TRUE(fs::exists(File()));
   ASSERT_TRUE(Boot(&error)) << error;
   EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"\\SOFTWARE\\Kelvarin\\Tolvane", 0, KEY_READ, &key), ERROR_SUCCESS);
+  RegCloseKey(key);
+  // An empty key alone is written by a flush, and by the device's end.
+  RegCreateKeyExW(HKEY_CURRENT_USER, u"\\SOFTWARE\\Empty", 0, nullptr, 0, 0, nullptr, &key, nullptr);
+  RegFlushKey(key);
+  RegCloseKey(key);
+  RegCreateKeyExW(HKEY_CURRENT_USER, u"\\SOFTWARE\\Later", 0, nullptr, 0, 0, nullptr, &key, nullptr);
+  RegCloseKey(key);
+  dev::registry::Shutdown();
+  ASSERT_TRUE(Boot(&error)) << error;
+  for (const char16_t* name : {u"\\SOFTWARE\\Empty", u"\\SOFTWARE\\Later"}) {
+    EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, name, 0, KEY_READ, &key), ERROR_SUCCESS);
+    RegCloseKey(key);
+  }
 }
 
 // A key name that holds a backslash (written %5C) is a name of its own, next
