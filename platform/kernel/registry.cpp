@@ -9,6 +9,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -264,27 +266,55 @@ struct Parser {
     return true;
   }
   bool Hex(size_t digits, uint64_t* out) {
+    // Each byte's digit value, 16 for a byte that is no hex digit.
+    static const auto kDigits = [] {
+      std::array<uint8_t, 256> t{};
+      for (int c = 0; c < 256; ++c) {
+        int d = HexDigit(static_cast<char>(c));
+        t[c] = static_cast<uint8_t>(d < 0 ? 16 : d);
+      }
+      return t;
+    }();
+    if (line.size() - pos < digits) return false;
     uint64_t v = 0;
     for (size_t i = 0; i < digits; ++i) {
-      int d = pos + i < line.size() ? HexDigit(line[pos + i]) : -1;
-      if (d < 0) return false;
-      v = (v << 4) | static_cast<uint64_t>(d);
+      uint8_t d = kDigits[static_cast<unsigned char>(line[pos + i])];
+      if (d > 15) return false;
+      v = (v << 4) | d;
     }
     pos += digits;
     *out = v;
     return true;
   }
-  // Reads UTF-8 up to the next ASCII character in `stops` (or the end).
-  std::u16string Plain(std::string_view stops) {
+  // Appends the UTF-8 text up to the next '"' or backslash (or the end) to
+  // `out`; plain ASCII, the usual case, is widened as it is read.
+  void AppendPlain(std::u16string* out) {
     size_t start = pos;
-    while (pos < line.size() && stops.find(line[pos]) == std::string_view::npos) ++pos;
-    return FromUtf8(line.substr(start, pos - start));
+    unsigned char high = 0;
+    while (pos < line.size()) {
+      char c = line[pos];
+      if (c == '"' || c == '\\') break;
+      high |= static_cast<unsigned char>(c);
+      ++pos;
+    }
+    if (high & 0x80) {
+      *out += FromUtf8(line.substr(start, pos - start));
+      return;
+    }
+    size_t at = out->size();
+    if (out->empty()) {
+      *out = std::u16string(pos - start, u'\0');  // one allocation, no copy
+    } else {
+      out->resize(at + (pos - start));
+    }
+    char16_t* wide = out->data() + at;
+    for (size_t i = start; i < pos; ++i) *wide++ = static_cast<char16_t>(line[i]);
   }
   bool Quoted(std::u16string* out) {
     if (!Eat('"')) return Fail("expected a quoted string");
     out->clear();
     for (;;) {
-      *out += Plain("\"\\");
+      AppendPlain(out);
       if (pos >= line.size()) return Fail("the string is not closed");
       if (Eat('"')) return true;
       ++pos;  // the backslash
@@ -305,7 +335,17 @@ struct Parser {
 // E0 81 9C), no encoded surrogate, nothing past U+10FFFF.
 bool ValidUtf8(std::string_view s) {
   for (size_t i = 0; i < s.size();) {
+    // Eight ASCII bytes at a time, the usual case.
+    uint64_t word;
+    if (i + 8 <= s.size() && (std::memcpy(&word, s.data() + i, 8), (word & 0x8080808080808080ull) == 0)) {
+      i += 8;
+      continue;
+    }
     unsigned char b = static_cast<unsigned char>(s[i]);
+    if (b < 0x80) {
+      ++i;
+      continue;
+    }
     size_t len = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
     if (!len || i + len > s.size() || (len == 2 && b < 0xC2) || b > 0xF4) return false;
     for (size_t k = 1; k < len; ++k)
@@ -319,11 +359,73 @@ bool ValidUtf8(std::string_view s) {
   return true;
 }
 
+// The hash of a name as folded, without making the folded copy.
+uint64_t FoldedHash(std::u16string_view name) {
+  uint64_t h = 1469598103934665603ull;
+  for (char16_t c : name) h = (h ^ wcrt::FoldLower(c)) * 1099511628211ull;
+  return h ^ (h >> 29);
+}
+
+bool SameFolded(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i] && wcrt::FoldLower(a[i]) != wcrt::FoldLower(b[i])) return false;
+  return true;
+}
+
+// The value names of one key as the loader has met them: an open-addressed
+// table of indices into the key's values, each with its name's hash, so
+// that a file loads in linear time with no allocation per value.
+struct ValueNames {
+  std::vector<uint64_t> slots;  // hash << 32 | (value index + 1); 0 is empty
+  size_t used = 0;
+
+  // Adds value `index` of `key` unless a value of the same folded name is
+  // there already; false for a name met before.
+  bool Add(const Key& key, uint32_t index) {
+    if ((used + 1) * 2 > slots.size()) Grow();
+    const std::u16string& name = key.values[index].name;
+    uint64_t hash = FoldedHash(name) >> 32;
+    size_t mask = slots.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+      uint64_t slot = slots[i];
+      if (slot == 0) {
+        slots[i] = hash << 32 | (index + 1);
+        ++used;
+        return true;
+      }
+      if ((slot >> 32) == hash && SameFolded(key.values[(slot & 0xFFFFFFFFu) - 1].name, name)) return false;
+    }
+  }
+  void Grow() {
+    std::vector<uint64_t> old = std::move(slots);
+    slots.assign(std::max<size_t>(16, old.size() * 2), 0);
+    size_t mask = slots.size() - 1;
+    for (uint64_t slot : old) {
+      if (slot == 0) continue;
+      size_t i = (slot >> 32) & mask;
+      while (slots[i] != 0) i = (i + 1) & mask;
+      slots[i] = slot;
+    }
+  }
+};
+
 // What the loader looks names up in, so that a file loads in linear time:
-// each key's subkeys and value names, folded.
+// each key's subkeys, folded, and value names. The value names of the key
+// the last section named are kept at hand.
 struct LoadIndex {
   std::unordered_map<const Key*, std::unordered_map<std::u16string, Key*>> subkeys;
-  std::unordered_map<const Key*, std::unordered_set<std::u16string>> values;
+  std::unordered_map<const Key*, ValueNames> values;
+  const Key* lastKey = nullptr;
+  ValueNames* lastNames = nullptr;
+
+  ValueNames& NamesOf(const Key* key) {
+    if (key != lastKey) {
+      lastKey = key;
+      lastNames = &values[key];
+    }
+    return *lastNames;
+  }
 };
 
 // "[ROOT\name\name]": finds or makes the keys along the path.
@@ -384,8 +486,25 @@ bool ParseHexBytes(Parser& p, std::string* data) {
   }
 }
 
+bool ParseValueInto(Parser& p, Value& v);
+
+// Parses the value in place at the end of the key's values; a line that
+// fails leaves the values as they were.
 bool ParseValue(Parser& p, LoadIndex& index, Key* key) {
-  Value v;
+  key->values.emplace_back();
+  if (!ParseValueInto(p, key->values.back())) {
+    key->values.pop_back();
+    return false;
+  }
+  if (!index.NamesOf(key).Add(*key, static_cast<uint32_t>(key->values.size() - 1))) {
+    std::string what = "value " + QuoteText(key->values.back().name) + " appears twice in its key";
+    key->values.pop_back();
+    return p.Fail(what);
+  }
+  return true;
+}
+
+bool ParseValueInto(Parser& p, Value& v) {
   if (p.line[0] == '"') {
     if (!p.Quoted(&v.name)) return false;
   } else if (!p.Eat('@')) {
@@ -397,7 +516,9 @@ bool ParseValue(Parser& p, LoadIndex& index, Key* key) {
   if (p.EatWord("dword:")) {
     if (!p.Hex(8, &number)) return p.Fail("dword: needs 8 hex digits");
     v.type = REG_DWORD;
-    for (int i = 0; i < 4; ++i) v.data += static_cast<char>((number >> (8 * i)) & 0xFF);
+    char bytes[4];
+    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>((number >> (8 * i)) & 0xFF);
+    v.data = std::string(bytes, 4);
   } else if (p.EatWord("qword:")) {
     if (!p.Hex(16, &number)) return p.Fail("qword: needs 16 hex digits");
     v.type = REG_QWORD;
@@ -430,11 +551,7 @@ bool ParseValue(Parser& p, LoadIndex& index, Key* key) {
   } else {
     return p.Fail("unknown value type");
   }
-  if (!p.AtEnd()) return false;
-  if (!index.values[key].insert(Fold(v.name)).second)
-    return p.Fail("value " + QuoteText(v.name) + " appears twice in its key");
-  key->values.push_back(std::move(v));
-  return true;
+  return p.AtEnd();
 }
 
 bool Parse(Registry& r, std::string_view text, std::string* error) {
