@@ -113,7 +113,7 @@ void MakeStockObjects(State& st) {
   GdiObject font;
   font.kind = ObjKind::Font;
   font.logFont = SystemLogFont(st.dpi);
-  font.face = FontFace::For(font.logFont, st.dpi);
+  font.faceDpi = st.dpi;
   st.stock[SYSTEM_FONT] = AddStock(st, std::move(font));
   GdiObject bmp;
   bmp.kind = ObjKind::Bitmap;
@@ -192,6 +192,11 @@ std::string Describe(const ObjectCounts& c) {
   return "fonts " + std::to_string(c.fonts) + ", pens " + std::to_string(c.pens) + ", brushes " +
          std::to_string(c.brushes) + ", bitmaps " + std::to_string(c.bitmaps) + ", icons " + std::to_string(c.icons) +
          ", dcs " + std::to_string(c.dcs);
+}
+
+FontFace* FaceOf(GdiObject& font) {
+  if (!font.face) font.face = FontFace::For(font.logFont, font.faceDpi);
+  return font.face;
 }
 
 }  // namespace dev::gdi

@@ -31,7 +31,11 @@ struct GdiObject {
   COLORREF color = 0;
   // Fonts.
   LOGFONTW logFont{};
+  // A font's face, made when the font is first measured or drawn with
+  // (FaceOf): making one loads the typeface and sets its size, which a font
+  // that is created and never used need not pay for.
   FontFace* face = nullptr;
+  int faceDpi = 0;
   // Bitmaps (the pixels stay put while the table grows).
   std::unique_ptr<Surface> bits;
   int bitsPixel = 32;
@@ -130,6 +134,8 @@ IconObject* FindIcon(HICON icon, const char* caller);
 // Resolves a brush argument: a brush handle, or a system colour index plus
 // one. Returns false for a null brush or an invalid handle.
 bool BrushColor(HBRUSH brush, uint32_t* px);
+// The face of a font object, made the first time it is asked for.
+FontFace* FaceOf(GdiObject& font);
 
 // What a drawing call targets: the surface, the logical-to-surface offset and
 // the effective clip (surface coordinates).

@@ -28,7 +28,7 @@ struct TextStyle {
 
 bool StyleOf(DeviceContext& dc, TextStyle* st) {
   GdiObject* f = DcFont(dc);
-  if (!f || !f->face) return false;
+  if (!f || !FaceOf(*f)) return false;
   st->face = f->face;
   st->lf = &f->logFont;
   st->textPx = ToPixel(dc.st.textColor);
@@ -202,7 +202,7 @@ HFONT WINAPI CreateFontIndirectW(const LOGFONTW* lplf) {
   GdiObject o;
   o.kind = ObjKind::Font;
   o.logFont = *lplf;
-  o.face = FontFace::For(*lplf, S().dpi);
+  o.faceDpi = S().dpi;
   return FromHandleValue<HFONT>(AddTo(S().objects, std::move(o)));
 }
 
@@ -213,7 +213,7 @@ BOOL WINAPI GetTextMetricsW(HDC hdc, LPTEXTMETRICW lptm) {
     return FALSE;
   }
   GdiObject* font = DcFont(*dc);
-  FontFace& f = *font->face;
+  FontFace& f = *FaceOf(*font);
   TEXTMETRICW tm{};
   tm.tmHeight = f.height;
   tm.tmAscent = f.ascent;
@@ -263,7 +263,7 @@ BOOL WINAPI GetTextExtentExPointW(HDC hdc, LPCWSTR lpszStr, int cchString, int n
     SetError(dc ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
     return FALSE;
   }
-  FontFace& f = *DcFont(*dc)->face;
+  FontFace& f = *FaceOf(*DcFont(*dc));
   lpSize->cy = f.height;
   if (!lpnFit && !alpDx) {
     // The extent alone, as most callers ask it.
