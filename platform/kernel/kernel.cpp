@@ -107,7 +107,7 @@ uint32_t AddProcess(const ProcessSpec& desc, bool isProgram) {
       id = NewHeapId(*blocks);
     }
     s.heapOwner[id] = p.id;
-    p.heaps.push_back(Heap{id, std::move(blocks)});
+    p.heaps.push_back(Heap{id, std::move(blocks), nullptr, nullptr});
   }
 
   std::vector<ThreadSpec> threads = desc.threads;
