@@ -346,7 +346,7 @@ int Table(int repetitions) {
   std::snprintf(text, sizeof text, "%.1f ms", ms);
   Row("First start on an empty data folder, time", text, "<= 15 ms", ms <= 15);
   std::snprintf(text, sizeof text, "%.0f fsyncs", syncs);
-  Row("First start on an empty data folder, fsyncs", text, "<= 4", syncs <= 4);
+  Row("First start on an empty data folder, fsyncs", text, "<= 2", syncs <= 2);
   if (instructions > 0) {
     std::snprintf(text, sizeof text, "%.1f M", instructions / 1e6);
     Row("Start-up instructions, default device", text, "<= 25 M", instructions <= 25e6);
