@@ -65,19 +65,19 @@ size_t CopyHeaps(Snapshot& snap, const Process& p) {
 // The walk's records of a heap's blocks: each block's address follows the
 // one before it, past its header and its size rounded up to 4 bytes.
 EntryList MakeEntries(const SnapHeap& h) {
-  auto entries = std::make_shared<std::vector<HEAPENTRY32>>();
-  entries->reserve(h.blocks->size());
+  const std::vector<Block>& blocks = *h.blocks;
+  auto entries = std::make_shared<std::vector<HEAPENTRY32>>(blocks.size());  // zeroed
+  HEAPENTRY32* e = entries->data();
   uint32_t address = h.id + 0x20;
-  for (const Block& b : *h.blocks) {
-    HEAPENTRY32 e{};
-    e.dwSize = sizeof(HEAPENTRY32);
-    e.hHandle = reinterpret_cast<HANDLE>(static_cast<uintptr_t>(address));
-    e.dwAddress = address;
-    e.dwBlockSize = b.size;
-    e.dwFlags = b.free ? LF32_FREE : LF32_FIXED;
-    e.th32ProcessID = h.pid;
-    e.th32HeapID = h.id;
-    entries->push_back(e);
+  for (const Block& b : blocks) {
+    e->dwSize = sizeof(HEAPENTRY32);
+    e->hHandle = reinterpret_cast<HANDLE>(static_cast<uintptr_t>(address));
+    e->dwAddress = address;
+    e->dwBlockSize = b.size;
+    e->dwFlags = b.free ? LF32_FREE : LF32_FIXED;
+    e->th32ProcessID = h.pid;
+    e->th32HeapID = h.id;
+    ++e;
     address += (b.size + 3) / 4 * 4 + kBlockHeader;
   }
   return entries;
