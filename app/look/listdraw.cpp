@@ -6,22 +6,6 @@
 
 #include <string.h>
 
-// The icon and name of the table row a list item stands for; null for an
-// index no table row holds.
-static void GetRowEntry(LPARAM index, HICON* icon, const WCHAR** name) {
-  *icon = NULL;
-  *name = NULL;
-  if (Settings.ViewData == VIEW_WINDOWS) {
-    if (index >= 0 && index < (LPARAM)WindowTable.count) {
-      *icon = WindowTable.rows[index].icon;
-      *name = WindowTable.rows[index].title;
-    }
-  } else if (index >= 0 && index < (LPARAM)ProcessTable.count) {
-    *icon = ProcessTable.rows[index].icon;
-    *name = ProcessTable.rows[index].exeName;
-  }
-}
-
 static void GetRowRects(HWND list, int item, RECT* rowRect, RECT* memRect) {
   rowRect->left = LVIR_BOUNDS;
   SendMessageW(list, LVM_GETITEMRECT, (WPARAM)item, (LPARAM)rowRect);
@@ -37,19 +21,18 @@ static void DrawRowContents(HWND list, const DRAWITEMSTRUCT* item, const RECT* r
   int big = CurrentViewHasBigItems();
   int iconWidth = GetSystemMetrics(big ? SM_CXICON : SM_CXSMICON);
   int iconHeight = GetSystemMetrics(big ? SM_CYICON : SM_CYSMICON);
-  HICON icon;
-  const WCHAR* name;
-  GetRowEntry((LPARAM)item->itemData, &icon, &name);
+  TaskEntry entry;
+  int known = GetTaskEntry((LPARAM)item->itemData, &entry);
 
   if (Settings.ShowIcon) {
     int y = rowRect->top + (rowRect->bottom - iconHeight - rowRect->top) / 2;
-    DrawIconEx(dc, rowRect->left + 1, y, icon, iconWidth, iconHeight, 0, NULL, DI_NORMAL);
+    DrawIconEx(dc, rowRect->left + 1, y, entry.icon, iconWidth, iconHeight, 0, NULL, DI_NORMAL);
   }
 
   RECT nameRect = *rowRect;
   nameRect.right = memRect.left;
   nameRect.left = rowRect->left + (Settings.ShowIcon ? iconWidth : 0) + ScaleByDpi(big ? 4 : 2, DpiX);
-  if (name) DrawTextEllipsis(dc, name, -1, &nameRect, DT_SINGLELINE | DT_VCENTER);
+  if (known) DrawTextEllipsis(dc, entry.name, -1, &nameRect, DT_SINGLELINE | DT_VCENTER);
 
   WCHAR memory[260];
   memory[0] = 0;

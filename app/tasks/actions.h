@@ -37,6 +37,9 @@ const WCHAR* GetSelectedName(void);
 // ReleaseSelectedIcon, which knows the difference.
 HICON GetSelectedIcon(void);
 void ReleaseSelectedIcon(HICON icon);
+// The same icon for any entry (see GetTaskEntry), given back the same way.
+struct TaskEntry;
+HICON GetEntryIcon(const struct TaskEntry* entry);
 
 int TerminateSelected(void);
 void ChangeSelectedPriority(int level);

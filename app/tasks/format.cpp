@@ -36,33 +36,16 @@ const WCHAR* FormatMemory(float bytes) {
   return MemoryText;
 }
 
-static const WCHAR* EntryName(LPARAM index) {
-  if (Settings.ViewData == VIEW_PROCESSES) {
-    if (index >= 0 && index < ProcessTable.count) return ProcessTable.rows[index].exeName;
-  } else if (Settings.ViewData == VIEW_WINDOWS) {
-    if (index >= 0 && index < WindowTable.count && WindowTable.rows[index].title)
-      return WindowTable.rows[index].title;
-  }
-  return TEXT("");
-}
-
-static DWORD EntryMemory(LPARAM index) {
-  if (Settings.ViewData == VIEW_PROCESSES) {
-    if (index >= 0 && index < ProcessTable.count) return ProcessTable.rows[index].memoryBytes;
-  } else if (Settings.ViewData == VIEW_WINDOWS) {
-    if (index >= 0 && index < WindowTable.count) return WindowTable.rows[index].memoryBytes;
-  }
-  return 0;
-}
-
 // Names compare case-insensitively; memory answers 1 only when the first is
-// larger, so equal totals compare as 0 either way round.
+// larger, so equal totals compare as 0 either way round. A row no table
+// holds (in a view that is neither, every row) has an empty name and no
+// memory.
 int CALLBACK CompareEntries(LPARAM a, LPARAM b, LPARAM column) {
-  if (Settings.ViewData != VIEW_PROCESSES && Settings.ViewData != VIEW_WINDOWS) return 0;
-  LPARAM first = SortAscending ? a : b;
-  LPARAM second = SortAscending ? b : a;
-  if (column == 0) return _wcsicmp(EntryName(first), EntryName(second));
-  if (column == 1) return EntryMemory(first) > EntryMemory(second) ? 1 : 0;
+  TaskEntry first, second;
+  GetTaskEntry(SortAscending ? a : b, &first);
+  GetTaskEntry(SortAscending ? b : a, &second);
+  if (column == 0) return _wcsicmp(first.name, second.name);
+  if (column == 1) return first.memoryBytes > second.memoryBytes ? 1 : 0;
   return 0;
 }
 

@@ -24,11 +24,6 @@ void ShowInfoDialog(void) {
   ShowProgramDialog(IDD_INFO_PORTRAIT, MainWindow, InfoDialogProc, 0);
 }
 
-static const WCHAR* SelectedDirectory(void) {
-  if (Settings.ViewData == 0) return ProcessTable.rows[SelectedTableRow()].directory;
-  return WindowTable.rows[SelectedTableRow()].directory;
-}
-
 static void FillModuleList(HWND list) {
   DWORD extended = (DWORD)SendMessageW(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0);
   SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, (LPARAM)(extended | LVS_EX_FULLROWSELECT));
@@ -39,15 +34,18 @@ static void FillModuleList(HWND list) {
 static void OnInitDialog(HWND dialog) {
   InitFullScreenDialog(dialog, SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_SIPDOWN | SHIDIF_EMPTYMENU);
 
-  InfoIcon = GetSelectedIcon();
-  ListProcessModules(GetSelectedProcessId(), &InfoModules);
+  // The entry is read once: the dialog shows a snapshot of the moment it
+  // opened.
+  TaskEntry entry;
+  int known = GetTaskEntry(SelectedTableRow(), &entry);
+  InfoIcon = known ? GetEntryIcon(&entry) : NULL;
+  ListProcessModules(entry.processId, &InfoModules);
   FillModuleList(GetDlgItem(dialog, IDC_INFO_MODULES));
 
-  const WCHAR* name = GetSelectedName();
-  SetDlgItemTextW(dialog, IDC_INFO_NAME, name ? name : TEXT(""));
-  SetDlgItemTextW(dialog, IDC_INFO_DIRECTORY, SelectedDirectory());
+  SetDlgItemTextW(dialog, IDC_INFO_NAME, entry.name);
+  SetDlgItemTextW(dialog, IDC_INFO_DIRECTORY, entry.directory);
   SetDlgItemInt(dialog, IDC_INFO_MODULE_COUNT, InfoModules.count, FALSE);
-  ListProcessThreads(GetSelectedProcessId(), &InfoThreads);
+  ListProcessThreads(entry.processId, &InfoThreads);
   SetDlgItemInt(dialog, IDC_INFO_THREAD_COUNT, InfoThreads.count, FALSE);
   SendDlgItemMessageW(dialog, IDC_INFO_NAME, WM_SETFONT, (WPARAM)GdiResources.BoldFont, TRUE);
 }

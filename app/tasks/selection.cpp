@@ -1,6 +1,5 @@
 // What the actions read about the entry selected in the main list.
 #include "look/look.h"
-#include "settings/settings.h"
 #include "shell/tolvane.h"
 #include "tasks/actions.h"
 #include "tasks/tasks.h"
@@ -18,42 +17,40 @@ int SelectedTableRow(void) {
 }
 
 DWORD GetSelectedProcessId(void) {
-  if (Settings.ViewData == 0) return ProcessTable.rows[SelectedTableRow()].processId;
-  if (Settings.ViewData == 1) return WindowTable.rows[SelectedTableRow()].processId;
-  return 0;
+  TaskEntry entry;
+  GetTaskEntry(SelectedTableRow(), &entry);
+  return entry.processId;
 }
 
 const WCHAR* GetSelectedName(void) {
-  if (Settings.ViewData == 0) return ProcessTable.rows[SelectedTableRow()].exeName;
-  if (Settings.ViewData == 1) {
-    const WCHAR* title = WindowTable.rows[SelectedTableRow()].title;
-    return title ? title : TEXT("");
-  }
-  return NULL;
+  TaskEntry entry;
+  if (!GetTaskEntry(SelectedTableRow(), &entry)) return NULL;
+  return entry.name;
 }
 
-HICON GetSelectedIcon(void) {
-  const WCHAR* path;
-  if (Settings.ViewData == 0) {
-    path = ProcessTable.rows[SelectedTableRow()].fullPath;
-  } else if (Settings.ViewData == 1) {
-    const WindowRecord* row = &WindowTable.rows[SelectedTableRow()];
+// A window is asked for its own large icon first; a process, or a window
+// without one, gets its executable's, else the program's.
+HICON GetEntryIcon(const TaskEntry* entry) {
+  if (entry->window) {
     DWORD_PTR answer = 0;
-    AskWindow(row->window, WM_GETICON, ICON_BIG, 0, &answer);
+    AskWindow(entry->window, WM_GETICON, ICON_BIG, 0, &answer);
     if (answer) {
       BorrowedIcon = (HICON)answer;
       return BorrowedIcon;
     }
-    path = row->fullPath;
-  } else {
-    return NULL;
   }
-  HICON icon = ExtractFileIcon(path, 1);
-  if (!icon) icon = ExtractFileIcon(path, 0);
+  HICON icon = ExtractFileIcon(entry->fullPath, 1);
+  if (!icon) icon = ExtractFileIcon(entry->fullPath, 0);
   if (!icon)
     icon = (HICON)LoadImageW(AppInstance, MAKEINTRESOURCE(IDI_DEFAULT_APP), IMAGE_ICON, GetSystemMetrics(SM_CXICON),
                              GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR);
   return icon;
+}
+
+HICON GetSelectedIcon(void) {
+  TaskEntry entry;
+  if (!GetTaskEntry(SelectedTableRow(), &entry)) return NULL;
+  return GetEntryIcon(&entry);
 }
 
 // An icon a window answered belongs to its program, which goes on using it:

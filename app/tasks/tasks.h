@@ -41,6 +41,24 @@ typedef struct WindowTableRecord {
   int count;
 } WindowTableRecord;
 
+// One entry of the main list as every part of the program reads it,
+// whichever view shows it: a row of ProcessTable in the process view, of
+// WindowTable in the window view. The texts are the table's own and last
+// until the next refresh; a caller that keeps an entry longer copies them.
+typedef struct TaskEntry {
+  DWORD processId;
+  const WCHAR* name;  // the executable's name, or the window's title
+  const WCHAR* directory;
+  const WCHAR* fullPath;
+  DWORD memoryBytes;
+  HICON icon;   // the row's own icon, at the size of the list's rows
+  HWND window;  // null in the process view
+} TaskEntry;
+
+// Reads table row `row` (a list item's param) of the current view. 1 when
+// the view has that row; else 0, with empty texts, zeros and null handles.
+int GetTaskEntry(LPARAM row, TaskEntry* entry);
+
 extern ProcessTableRecord ProcessTable;
 extern WindowTableRecord WindowTable;
 extern int SortColumn;
