@@ -18,9 +18,9 @@ const ThemeRecord BuiltInThemes[BUILT_IN_THEME_COUNT] = {
 };
 
 // Copies the theme into the settings, remakes the pen when the grid-line
-// colour changed, and has the shell recolour the main list and rebuild its
-// rows, so that icon sizes and row heights follow the new flags. `Theme` is
-// the caller's.
+// colour changed, and has the main list recoloured and its rows rebuilt, so
+// that icon sizes and row heights follow the new flags. `Theme` is the
+// caller's.
 void ApplyTheme(const ThemeRecord* theme) {
   COLORREF oldLineColor = Settings.LineColor;
 
@@ -41,5 +41,5 @@ void ApplyTheme(const ThemeRecord* theme) {
 
   if (Settings.LineColor != oldLineColor) CreateGdiResources();
 
-  RestyleMainList(theme->BkColor2);
+  SettingsChanged(SETTINGS_CHANGED_COLOURS | SETTINGS_CHANGED_ROWS);
 }

@@ -1,7 +1,7 @@
 // The Advanced page of the settings sheet: the window view's "Desktop" entry,
 // the tray icon and the close question, row sizes, grid lines and memory
-// unit letters. Apply shows or hides the tray icon and rebuilds the main
-// list once a toggle has asked for it.
+// unit letters. Apply has the tray icon shown or hidden, and the main list
+// rebuilt once a toggle has asked for it.
 #include "settings/settings.h"
 #include "settings/sheet.h"
 #include "shell/tolvane.h"
@@ -53,11 +53,7 @@ static void OnCommand(HWND page, int id) {
 static void OnApply(HWND page) {
   for (int i = 0; i < ADVANCED_OPTION_COUNT; i++) *AdvancedOptions[i].option = PageCheck(page, AdvancedOptions[i].id);
   // Adding an icon that is already there changes nothing.
-  if (Settings.MinimizeToTray)
-    ShowTrayIcon();
-  else
-    HideTrayIcon();
-  if (ListRebuildPending) RefreshCurrentView(MainList);
+  SettingsChanged(SETTINGS_CHANGED_TRAY | (ListRebuildPending ? SETTINGS_CHANGED_ROWS : 0));
 }
 
 static const SettingsPageHandlers AdvancedPage = {IDD_ADVANCED_PORTRAIT, IDD_ADVANCED_LANDSCAPE, LoadPage, OnCommand,

@@ -1,6 +1,7 @@
 // The General page of the settings sheet: list refresh, the program's own
-// priority, the priority warning and the view at start. Apply also restarts
-// the refresh timer and gives the user-interface thread its level at once.
+// priority, the priority warning and the view at start. Apply also has the
+// refresh timer restarted and gives the user-interface thread its level at
+// once.
 #include "settings/settings.h"
 #include "settings/sheet.h"
 #include "shell/tolvane.h"
@@ -88,9 +89,7 @@ static void OnApply(HWND page) {
   Settings.RefreshOnTime = PageCheck(page, IDC_GENERAL_REFRESH_ON_TIME);
   Settings.RefreshTime = GetDlgItemInt(page, IDC_GENERAL_REFRESH_TIME, NULL, FALSE);
 
-  KillTimer(MainWindow, RefreshTimerId);
-  if (Settings.RefreshOnTime)
-    RefreshTimerId = SetTimer(MainWindow, REFRESH_TIMER_ID, Settings.RefreshTime * 1000, NULL);
+  SettingsChanged(SETTINGS_CHANGED_TIMER);
 
   Settings.RefreshOnActivate = PageCheck(page, IDC_GENERAL_REFRESH_ON_ACTIVATE);
   Settings.WarningOnChangePriority = PageCheck(page, IDC_GENERAL_PRIORITY_WARNING);

@@ -74,6 +74,27 @@ int SaveSettings(void);
 // `expected`; 0: it is missing, unreadable or different.
 int CheckSettingsVersion(int expected);
 
+// What a change of the options asks of the main window once they are
+// stored. The main window applies the changes it is handed in this order:
+// the timed refresh started again as RefreshOnTime and RefreshTime say, the
+// tray icon shown or hidden as MinimizeToTray says, the list's background set
+// from the look (UseStdView, BkColor2), and then the list's rows rebuilt
+// (SETTINGS_CHANGED_ROWS) or else, after a change of colours or of the look,
+// painted again.
+#define SETTINGS_CHANGED_TIMER 0x01
+#define SETTINGS_CHANGED_TRAY 0x02
+#define SETTINGS_CHANGED_COLOURS 0x04
+#define SETTINGS_CHANGED_LOOK 0x08
+#define SETTINGS_CHANGED_ROWS 0x10
+
+// The main window registers its handler of changes as it is created; before
+// that, nothing shows the options and a change asks nothing.
+typedef void (*SettingsChangeHandler)(UINT changes);
+void SetSettingsChangeHandler(SettingsChangeHandler handler);
+// Called by whatever stored options (a settings page, a theme), at the
+// moment their effect is due.
+void SettingsChanged(UINT changes);
+
 // The pages of the settings sheet, in their order.
 #define SETTINGS_PAGE_GENERAL 0
 #define SETTINGS_PAGE_VIEW 1

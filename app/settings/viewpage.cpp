@@ -97,11 +97,7 @@ static void OnApply(HWND page) {
   Settings.ShowIcon = PageCheck(page, IDC_VIEW_SHOW_ICONS);
   Settings.UseStdView = PageCheck(page, IDC_VIEW_STD_VIEW);
   Settings.BoldFontOnSelect = PageCheck(page, IDC_VIEW_BOLD);
-  COLORREF background = Settings.UseStdView ? GetSysColor(COLOR_STATIC) : Settings.BkColor2;
-  SendMessageW(MainList, LVM_SETBKCOLOR, 0, (LPARAM)background);
-  SendMessageW(MainList, LVM_SETTEXTBKCOLOR, 0, (LPARAM)background);
-  LRESULT rows = SendMessageW(MainList, LVM_GETITEMCOUNT, 0, 0);
-  SendMessageW(MainList, LVM_REDRAWITEMS, 0, (LPARAM)rows);
+  SettingsChanged(SETTINGS_CHANGED_COLOURS);
   Settings.GradientType = (LONG)SendDlgItemMessageW(page, IDC_VIEW_GRADIENT, CB_GETCURSEL, 0, 0);
 }
 

@@ -13,9 +13,38 @@
 
 #include <string.h>
 
-static void SetMainListBackground(COLORREF background) {
+// Behind the rows and their texts: the system's static colour in the plain
+// style, the rows' second background colour in any other.
+static void SetMainListBackground(void) {
+  COLORREF background = Settings.UseStdView ? GetSysColor(COLOR_STATIC) : Settings.BkColor2;
   SendMessageW(MainList, LVM_SETBKCOLOR, 0, (LPARAM)background);
   SendMessageW(MainList, LVM_SETTEXTBKCOLOR, 0, (LPARAM)background);
+}
+
+static void RepaintMainList(void) { InvalidateRect(MainList, NULL, TRUE); }
+
+static void StartRefreshTimer(HWND window) {
+  if (Settings.RefreshOnTime) RefreshTimerId = SetTimer(window, REFRESH_TIMER_ID, Settings.RefreshTime * 1000, NULL);
+}
+
+// The one place where stored options take effect on the main window, in
+// the order the settings header gives.
+static void ApplySettingsChange(UINT changes) {
+  if (changes & SETTINGS_CHANGED_TIMER) {
+    KillTimer(MainWindow, RefreshTimerId);
+    StartRefreshTimer(MainWindow);
+  }
+  if (changes & SETTINGS_CHANGED_TRAY) {
+    if (Settings.MinimizeToTray)
+      ShowTrayIcon();
+    else
+      HideTrayIcon();
+  }
+  if (changes & SETTINGS_CHANGED_COLOURS) SetMainListBackground();
+  if (changes & SETTINGS_CHANGED_ROWS)
+    RefreshCurrentView(MainList);
+  else if (changes & (SETTINGS_CHANGED_COLOURS | SETTINGS_CHANGED_LOOK))
+    RepaintMainList();
 }
 
 void CreateMainList(HWND parent) {
@@ -34,15 +63,8 @@ void CreateMainList(HWND parent) {
   ListInsertColumn(MainList, 0, TEXT("Процессы/Окна"), width - width / 5 - GetSystemMetrics(SM_CXVSCROLL));
   ListInsertColumn(MainList, 1, TEXT("Память"), width / 5);
 
-  SetMainListBackground(Settings.UseStdView ? GetSysColor(COLOR_STATIC) : Settings.BkColor2);
-
   if (!Settings.SaveViewOnClose) Settings.ViewData = Settings.DefaultView;
-  RefreshCurrentView(MainList);
-}
-
-void RestyleMainList(COLORREF background) {
-  SetMainListBackground(background);
-  RefreshCurrentView(MainList);
+  ApplySettingsChange(SETTINGS_CHANGED_COLOURS | SETTINGS_CHANGED_ROWS);
 }
 
 // The main window keeps its place in the Z order: sending it to the bottom
@@ -65,9 +87,10 @@ void RelayoutMainWindow(void) {
 static LRESULT OnCreate(HWND window) {
   memset(&MainActivateInfo, 0, sizeof(MainActivateInfo));
   MainActivateInfo.cbSize = sizeof(MainActivateInfo);
+  SetSettingsChangeHandler(ApplySettingsChange);
   CreateMainList(window);
   CreateMenuBar(AppInstance, IDR_MAIN_MENUBAR, window, SHCMBF_HIDESIPBUTTON);
-  if (Settings.RefreshOnTime) RefreshTimerId = SetTimer(window, REFRESH_TIMER_ID, Settings.RefreshTime * 1000, NULL);
+  StartRefreshTimer(window);
   return 0;
 }
 
@@ -117,15 +140,10 @@ static LRESULT OnNotify(const NMHDR* header, LPARAM lParam) {
 
 static DWORD Flip(DWORD value) { return value == 0 ? 1 : 0; }
 
-static void RepaintMainList(void) { InvalidateRect(MainList, NULL, TRUE); }
-
 // A display option changed by hand: the list shows it and the look is no
 // longer one of the built-in themes.
-static void AfterManualLook(int refresh) {
-  if (refresh)
-    RefreshCurrentView(MainList);
-  else
-    RepaintMainList();
+static void AfterManualLook(UINT change) {
+  ApplySettingsChange(change);
   Settings.Theme = 0;
 }
 
@@ -206,37 +224,35 @@ static void OnCommand(UINT command) {
       break;
     case IDM_SHOW_LINES:
       Settings.ShowLines = Flip(Settings.ShowLines);
-      AfterManualLook(0);
+      AfterManualLook(SETTINGS_CHANGED_LOOK);
       break;
     case IDM_BIG_ITEMS:
       if (Settings.ViewData == VIEW_PROCESSES)
         Settings.BigItemsProcess = Flip(Settings.BigItemsProcess);
       else
         Settings.BigItemsWindows = Flip(Settings.BigItemsWindows);
-      AfterManualLook(1);
+      AfterManualLook(SETTINGS_CHANGED_ROWS);
       break;
     case IDM_STD_VIEW:
       // The plain style is not a colour choice: the theme stays as it was.
       Settings.UseStdView = Flip(Settings.UseStdView);
-      SendMessageW(MainList, LVM_SETBKCOLOR, 0,
-                   (LPARAM)(Settings.UseStdView ? GetSysColor(COLOR_STATIC) : Settings.BkColor2));
-      RepaintMainList();
+      ApplySettingsChange(SETTINGS_CHANGED_COLOURS);
       break;
     case IDM_SHOW_ICONS:
       Settings.ShowIcon = Flip(Settings.ShowIcon);
-      AfterManualLook(0);
+      AfterManualLook(SETTINGS_CHANGED_LOOK);
       break;
     case IDM_GRADIENT_DOUBLE:
       Settings.GradientType = 0;
-      AfterManualLook(0);
+      AfterManualLook(SETTINGS_CHANGED_LOOK);
       break;
     case IDM_GRADIENT_TRIPLE:
       Settings.GradientType = 1;
-      AfterManualLook(0);
+      AfterManualLook(SETTINGS_CHANGED_LOOK);
       break;
     case IDM_BOLD_SELECTION:
       Settings.BoldFontOnSelect = Flip(Settings.BoldFontOnSelect);
-      AfterManualLook(0);
+      AfterManualLook(SETTINGS_CHANGED_LOOK);
       break;
     default:
       break;

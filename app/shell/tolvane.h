@@ -84,9 +84,6 @@ void HideTrayIcon(void);
 void RequestExit(void);
 void RelayoutMainWindow(void);
 void CreateMainList(HWND parent);
-// Gives MainList a new background (behind the rows and their texts) and
-// rebuilds its rows, after the look of the list changed.
-void RestyleMainList(COLORREF background);
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 HWND CreateMenuBar(HINSTANCE instance, int menuId, HWND parent, DWORD flags);
 // Runs the dialog template `id` of the program's resources modally; the
