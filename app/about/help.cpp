@@ -2,7 +2,7 @@
 // over the whole screen between the bars. It has no landscape template; a
 // turn of the screen closes it.
 #include "about/about.h"
-#include "shell/tolvane.h"
+#include "shell/program.h"
 
 #include <aygshell.h>
 #include <htmlctrl.h>
@@ -60,8 +60,10 @@ static void OnInitDialog(HWND dialog) {
     if (InitHtmlControlEntry) ((InitHtmlControlProc)(void (*)(void))InitHtmlControlEntry)(AppInstance);
   }
 
-  int height = GetSystemMetrics(SM_CYSCREEN) - 2 * ScaleByDpi(SHELL_BAR_HEIGHT, DpiY);
-  if (!CreateHtmlView(dialog, GetSystemMetrics(SM_CXSCREEN), height))
+  // The viewer takes the main window's size.
+  RECT place;
+  GetMainWindowRect(&place);
+  if (!CreateHtmlView(dialog, place.right - place.left, place.bottom - place.top))
     MessageBoxW(MainWindow, TEXT("Ошибка при создании HTML объекта"), TEXT("Tolvane"), MB_TOPMOST | MB_ICONERROR);
 }
 

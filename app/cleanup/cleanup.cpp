@@ -3,7 +3,7 @@
 // the system paged out, then the figures.
 #include "cleanup/cleanup.h"
 #include "settings/settings.h"
-#include "shell/tolvane.h"
+#include "shell/program.h"
 #include "system/entrypoints.h"
 #include "system/system.h"
 #include "tasks/tasks.h"
@@ -20,19 +20,14 @@ static float AvailablePhysicalMemory(void) {
   return (float)status.dwAvailPhys;
 }
 
-static int IsNeverClosed(const WCHAR* title) {
-  for (int i = 0; i < EXCLUDED_WINDOW_TITLE_COUNT; ++i)
-    if (_wcsicmp(title, ExcludedWindowTitles[i]) == 0) return 1;
-  return 0;
-}
-
 static int IsToBeClosed(HWND window) {
   if (!Settings.CloseRunningProgram || !IsWindowVisible(window) || window == MainWindow) return 0;
   if (GetWindowTextLengthW(window) == 0) return 0;
   WCHAR title[MAX_PATH];
   title[0] = 0;
   GetWindowTextW(window, title, MAX_PATH);
-  return title[0] != 0 && !IsNeverClosed(title);
+  // The windows the list never shows are never closed, "Desktop" included.
+  return title[0] != 0 && !IsExcludedWindowTitle(title, 0);
 }
 
 // The top-level windows are listed before the first message goes out, in Z

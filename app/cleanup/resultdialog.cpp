@@ -3,7 +3,7 @@
 #include "cleanup/cleanup.h"
 #include "look/look.h"
 #include "settings/settings.h"
-#include "shell/tolvane.h"
+#include "shell/program.h"
 
 #include <stdio.h>
 

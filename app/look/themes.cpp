@@ -1,7 +1,6 @@
 // The ten built-in colour themes and applying one.
 #include "look/look.h"
 #include "settings/settings.h"
-#include "shell/tolvane.h"
 
 const ThemeRecord BuiltInThemes[BUILT_IN_THEME_COUNT] = {
     // BkColor1   BkColor2    LineColor   TextNormal  TextSelect  Select1     Select2    SL BP BW SI BF GT

@@ -4,9 +4,6 @@
 // rebuilt once a toggle has asked for it.
 #include "settings/settings.h"
 #include "settings/sheet.h"
-#include "shell/tolvane.h"
-#include "tasks/tasks.h"
-
 
 BOOL ListRebuildPending;
 

@@ -2,7 +2,6 @@
 // preview that follow each other, and ten preset buttons. Done hands the
 // colour back; closing the picker any other way hands nothing back.
 #include "settings/sheet.h"
-#include "shell/tolvane.h"
 
 #include <aygshell.h>
 #include <commctrl.h>

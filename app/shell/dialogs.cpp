@@ -1,6 +1,8 @@
 // Opening the program's dialogs from their templates, and making one
 // full-screen with the one-key menu bar.
-#include "shell/tolvane.h"
+#include "shell/program.h"
+
+#include <aygshell.h>
 
 #include <string.h>
 

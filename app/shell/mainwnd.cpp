@@ -5,6 +5,7 @@
 #include "cleanup/cleanup.h"
 #include "look/look.h"
 #include "settings/settings.h"
+#include "shell/program.h"
 #include "shell/tolvane.h"
 #include "system/system.h"
 #include "tasks/actions.h"
@@ -47,14 +48,23 @@ static void ApplySettingsChange(UINT changes) {
     RepaintMainList();
 }
 
+void GetMainWindowRect(RECT* rect) {
+  int bar = ScaleByDpi(SHELL_BAR_HEIGHT, DpiY);
+  rect->left = 0;
+  rect->top = bar;
+  rect->right = GetSystemMetrics(SM_CXSCREEN);
+  rect->bottom = GetSystemMetrics(SM_CYSCREEN) - bar;
+}
+
+// The list fills the main window.
 void CreateMainList(HWND parent) {
-  int top = ScaleByDpi(SHELL_BAR_HEIGHT, DpiY);
-  int width = GetSystemMetrics(SM_CXSCREEN);
+  RECT place;
+  GetMainWindowRect(&place);
+  int width = place.right - place.left;
   MainList = CreateWindowExW(0, TEXT("SysListView32"), NULL,
                              WS_VISIBLE | WS_TABSTOP | LVS_OWNERDRAWFIXED | LVS_SHOWSELALWAYS | LVS_SINGLESEL |
                                  LVS_REPORT,
-                             0, 0, width, GetSystemMetrics(SM_CYSCREEN) - 2 * top, parent, (HMENU)MAIN_LIST_ID,
-                             AppInstance, NULL);
+                             0, 0, width, place.bottom - place.top, parent, (HMENU)MAIN_LIST_ID, AppInstance, NULL);
 
   DWORD extended = (DWORD)SendMessageW(MainList, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0);
   SendMessageW(MainList, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, (LPARAM)(extended | LVS_EX_FULLROWSELECT));
@@ -70,10 +80,11 @@ void CreateMainList(HWND parent) {
 // The main window keeps its place in the Z order: sending it to the bottom
 // on every turn of the screen would hide it behind the other programs.
 void RelayoutMainWindow(void) {
-  int top = ScaleByDpi(SHELL_BAR_HEIGHT, DpiY);
-  int width = GetSystemMetrics(SM_CXSCREEN);
-  int height = GetSystemMetrics(SM_CYSCREEN) - 2 * top;
-  SetWindowPos(MainWindow, NULL, 0, top, width, height, SWP_NOZORDER);
+  RECT place;
+  GetMainWindowRect(&place);
+  int width = place.right - place.left;
+  int height = place.bottom - place.top;
+  SetWindowPos(MainWindow, NULL, place.left, place.top, width, height, SWP_NOZORDER);
   SetWindowPos(MainList, HWND_BOTTOM, 0, 0, width, height, 0);
   // Widths made for the other side of the screen may be too wide for this
   // one: the list then has a horizontal scroll bar, fewer rows fit, and the

@@ -2,6 +2,7 @@
 // command lists of the menus, and bringing a pop-up up to date as it opens.
 #include "look/look.h"
 #include "settings/settings.h"
+#include "shell/program.h"
 #include "shell/tolvane.h"
 #include "system/system.h"
 #include "tasks/actions.h"

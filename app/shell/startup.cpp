@@ -1,4 +1,4 @@
-// The program's entry: scaling, the optional kernel entry point, settings
+// The program's entry: scaling, the optional kernel entry points, settings
 // and drawing resources, then the "-free" road, the single-instance road or
 // the main window and its message loop.
 #include "cleanup/cleanup.h"
@@ -6,6 +6,7 @@
 #include "system/system.h"
 #include "look/look.h"
 #include "settings/settings.h"
+#include "shell/program.h"
 #include "shell/tolvane.h"
 
 #include <shellapi.h>
@@ -31,13 +32,6 @@ void CaptureScreenDpi(void) {
   DpiX = GetDeviceCaps(screen, LOGPIXELSX);
   DpiY = GetDeviceCaps(screen, LOGPIXELSY);
   ReleaseDC(NULL, screen);
-}
-
-static void LookUpForcePageout(void) {
-  HMODULE core = LoadLibraryW(TEXT("coredll.dll"));
-  if (!core) return;
-  ForcePageout = (ForcePageoutFn)(void (*)(void))GetProcAddressW(core, TEXT("ForcePageout"));
-  FreeLibrary(core);
 }
 
 void ShowTrayIcon(void) {
@@ -80,10 +74,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, i
   (void)previous;
   AppInstance = instance;
   CaptureScreenDpi();
-  LookUpForcePageout();
+  LoadOptionalEntryPoints();
   LoadSettings();
   CreateGdiResources();
-  LoadOptionalEntryPoints();
 
   if (IsFreeCommand(commandLine)) {
     FreeMemory(NULL);
@@ -109,11 +102,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, i
     return 0;
   }
 
-  int top = ScaleByDpi(SHELL_BAR_HEIGHT, DpiY);
-  int width = GetSystemMetrics(SM_CXSCREEN);
-  int height = GetSystemMetrics(SM_CYSCREEN) - 2 * top;
-  MainWindow = CreateWindowExW(0, MAIN_WINDOW_CLASS, MAIN_WINDOW_TITLE, WS_VISIBLE, 0, top, width, height, NULL,
-                               NULL, instance, NULL);
+  RECT place;
+  GetMainWindowRect(&place);
+  MainWindow = CreateWindowExW(0, MAIN_WINDOW_CLASS, MAIN_WINDOW_TITLE, WS_VISIBLE, place.left, place.top,
+                               place.right - place.left, place.bottom - place.top, NULL, NULL, instance, NULL);
   ShowWindow(MainWindow, showCommand);
   UpdateWindow(MainWindow);
 

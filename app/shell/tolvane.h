@@ -1,14 +1,16 @@
-// The application shell: start-up, the main window and its list, exit, the
-// tray icon, the menus and their commands, and the screen scaling every
-// on-screen size goes through. tolvane.rc includes this header for the
-// numbers of the shell's resources and commands.
+// The main window: start-up and exit, the window and its list, the tray
+// icon, the menus and their commands. It stands on the program-wide header,
+// which it includes. tolvane.rc includes this header for the numbers of the
+// main window's resources and commands, and the launcher for the window's
+// class and its list's ID.
 #pragma once
 
 #include <windows.h>
 #include <aygshell.h>
 
+#include "program.h"
+
 #define MAIN_WINDOW_CLASS TEXT("TLVWC")
-#define MAIN_WINDOW_TITLE TEXT("Tolvane")
 #define MAIN_LIST_ID 91
 #define REFRESH_TIMER_ID 10000
 #define TRAY_ICON_ID 101
@@ -19,11 +21,7 @@
 #define SHELL_BAR_HEIGHT 26
 
 // Resources.
-#define IDI_PROGRAM 128             // the program's icon, also the tray icon
-#define IDR_HIRES_AWARE 133         // "CEUX": the program scales its own sizes
 #define IDR_MAIN_MENUBAR 101        // the soft keys of the main window
-#define IDR_OK_MENUBAR 102          // dialogs that close with one key
-#define IDR_OK_CANCEL_MENUBAR 105   // the settings sheet
 #define IDR_LIST_POPUPS 112         // tap-and-hold on the main list: 0 processes, 1 windows
 
 // Commands of the menus.
@@ -69,35 +67,15 @@
 #define IDM_THEME9 40141
 #define IDM_THEME10 40143
 
-extern HINSTANCE AppInstance;
-extern LONG DpiX;
-extern LONG DpiY;
-extern HWND MainWindow;
-extern HWND MainList;
 extern UINT_PTR RefreshTimerId;
 extern SHACTIVATEINFO MainActivateInfo;
 
-int ScaleByDpi(int value, int dpi);
-void CaptureScreenDpi(void);
 void ShowTrayIcon(void);
 void HideTrayIcon(void);
 void RequestExit(void);
 void RelayoutMainWindow(void);
 void CreateMainList(HWND parent);
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-HWND CreateMenuBar(HINSTANCE instance, int menuId, HWND parent, DWORD flags);
-// Runs the dialog template `id` of the program's resources modally; the
-// dialog's result, or -1 when the template cannot be had.
-INT_PTR ShowProgramDialog(int id, HWND owner, DLGPROC proc, LPARAM param);
-
-// A dialog that does not fill the screen: the shell re-sizes only full-screen
-// windows when the screen turns, so on WM_SETTINGCHANGE the dialog centres
-// itself again between the navigation bar and the menu bar's band, where its
-// buttons stay within reach.
-void CentreDialogInWorkArea(HWND dialog);
-
-// SHInitDialog with the SHIDIF_* flags, and the menu bar with the one key "ОК".
-void InitFullScreenDialog(HWND dialog, DWORD flags);
 
 // The priority commands in level order: entry k sets level k.
 #define PRIORITY_COMMAND_COUNT 8
@@ -127,11 +105,5 @@ int UpdateOptionsMenu(HMENU menu);
 // level / not such a command.
 UINT PriorityLevelCommand(int level);
 int PriorityCommandLevel(UINT command);
-
-// Dialog relayout between a portrait and a landscape template.
-struct DialogItemRecord;
-int LandscapeScreen(void);
-int RelayoutDialog(HINSTANCE instance, HWND dialog, int templateId);
-void ApplyItemContent(HINSTANCE instance, HWND dialog, const struct DialogItemRecord* item);
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, int showCommand);

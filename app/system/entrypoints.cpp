@@ -12,6 +12,7 @@ int LoadOptionalEntryPoints(void) {
   // matches every function type, gives it its real type without a warning.
   SetProcPermissions = (SetProcPermissionsFn)(void (*)(void))GetProcAddressW(coredll, TEXT("SetProcPermissions"));
   HeapCompactProc = (HeapCompactFn)(void (*)(void))GetProcAddressW(coredll, TEXT("HeapCompact"));
+  ForcePageout = (ForcePageoutFn)(void (*)(void))GetProcAddressW(coredll, TEXT("ForcePageout"));
   FreeLibrary(coredll);
   return 1;
 }

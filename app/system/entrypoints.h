@@ -15,13 +15,12 @@ typedef void(WINAPI* ForcePageoutFn)(void);
 
 extern SetProcPermissionsFn SetProcPermissions;
 extern HeapCompactFn HeapCompactProc;
-// Looked up by start-up itself, which stores it here.
 extern ForcePageoutFn ForcePageout;
 
-// Loads "coredll.dll" and stores the addresses of "SetProcPermissions" and
-// "HeapCompact" (into HeapCompactProc; null where the look-up fails), then
-// frees the library.
-// 0 when the library does not load (both stay null), else 1.
+// Loads "coredll.dll" and stores the addresses of "SetProcPermissions",
+// "HeapCompact" (into HeapCompactProc) and "ForcePageout" (null where the
+// look-up fails), then frees the library. 0 when the library does not load
+// (all stay null), else 1.
 int LoadOptionalEntryPoints(void);
 
 // SetProcPermissions(0xFFFFFFFF) around an operation on another process's

@@ -1,6 +1,6 @@
 // Terminating, re-prioritising and finding the process of the selected entry.
 #include "settings/settings.h"
-#include "shell/tolvane.h"
+#include "shell/program.h"
 #include "system/system.h"
 #include "tasks/actions.h"
 #include "tasks/tasks.h"
@@ -101,12 +101,7 @@ int GoToProcess(void) {
     if (ProcessTable.rows[i].processId != processId) continue;
     for (int j = 0; j < count; ++j) {
       if ((int)ListGetItemParam(MainList, j) != i) continue;
-      LVITEMW state;
-      memset(&state, 0, sizeof(state));
-      state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-      state.state = LVIS_SELECTED | LVIS_FOCUSED;
-      SendMessageW(MainList, LVM_SETITEMSTATE, (WPARAM)j, (LPARAM)&state);
-      SendMessageW(MainList, LVM_ENSUREVISIBLE, (WPARAM)j, TRUE);
+      ListSelectItem(MainList, j);
       found = 1;
     }
   }

@@ -57,6 +57,15 @@ LPARAM ListGetItemParam(HWND list, int row) {
   return item.lParam;
 }
 
+void ListSelectItem(HWND list, int row) {
+  LVITEMW state;
+  memset(&state, 0, sizeof(state));
+  state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  state.state = LVIS_SELECTED | LVIS_FOCUSED;
+  SendMessageW(list, LVM_SETITEMSTATE, (WPARAM)row, (LPARAM)&state);
+  SendMessageW(list, LVM_ENSUREVISIBLE, (WPARAM)row, TRUE);
+}
+
 void ListSetItemParam(HWND list, int row, LPARAM param) {
   LVITEMW item;
   memset(&item, 0, sizeof(item));

@@ -2,7 +2,7 @@
 #include "system/system.h"
 #include "look/look.h"
 #include "settings/settings.h"
-#include "shell/tolvane.h"
+#include "shell/program.h"
 #include "tasks/tasks.h"
 
 #include <stdlib.h>
@@ -52,12 +52,9 @@ static void EndRefresh(HWND list, int previous, HCURSOR previousCursor) {
   FitColumnWidths(list);
   SendMessageW(list, LVM_SORTITEMS, (WPARAM)SortColumn, (LPARAM)CompareEntries);
 
-  LVITEMW state;
-  memset(&state, 0, sizeof(state));
-  state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-  state.state = LVIS_SELECTED | LVIS_FOCUSED;
-  SendMessageW(list, LVM_SETITEMSTATE, (WPARAM)(previous == -1 ? 0 : previous), (LPARAM)&state);
-  SendMessageW(list, LVM_ENSUREVISIBLE, (WPARAM)previous, TRUE);
+  // Without an earlier selection, the first row; the list was emptied, so it
+  // is already in view.
+  ListSelectItem(list, previous == -1 ? 0 : previous);
 
   SetCursor(previousCursor);
   SetFocus(list);
@@ -111,9 +108,9 @@ void RefreshProcessList(HWND list) {
   EndRefresh(list, previous, previousCursor);
 }
 
-static int IsExcludedTitle(const WCHAR* title) {
+int IsExcludedWindowTitle(const WCHAR* title, int desktopAllowed) {
   for (int i = 0; i < EXCLUDED_WINDOW_TITLE_COUNT; ++i) {
-    if (i == DESKTOP_TITLE_INDEX && Settings.ShowDesktop) continue;
+    if (i == DESKTOP_TITLE_INDEX && desktopAllowed) continue;
     if (_wcsicmp(title, ExcludedWindowTitles[i]) == 0) return 1;
   }
   return 0;
@@ -174,7 +171,7 @@ void RefreshWindowList(HWND list) {
     if (!title) continue;
     title[0] = 0;
     GetWindowTextW(window, title, n + 1);
-    if (IsExcludedTitle(title)) {
+    if (IsExcludedWindowTitle(title, Settings.ShowDesktop)) {
       free(title);
       continue;
     }

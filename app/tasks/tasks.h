@@ -70,6 +70,9 @@ extern const WCHAR* ConfirmText;
 extern const WCHAR* const ExcludedWindowTitles[EXCLUDED_WINDOW_TITLE_COUNT];
 // The entry "Desktop", excluded only while ShowDesktop is off.
 #define DESKTOP_TITLE_INDEX 1
+// 1 when `title` is one of the excluded titles, letter case aside; with
+// `desktopAllowed` non-zero, "Desktop" is not among them.
+int IsExcludedWindowTitle(const WCHAR* title, int desktopAllowed);
 
 // How long, in milliseconds, the program waits for a window of another
 // program to answer a message it sends. A window the system already knows to
@@ -100,3 +103,6 @@ int ListInsertItem(HWND list, int row, const WCHAR* text, LPARAM param);
 void ListSetSubItemText(HWND list, int subItem, int row, const WCHAR* text);
 LPARAM ListGetItemParam(HWND list, int row);
 void ListSetItemParam(HWND list, int row, LPARAM param);
+// Selects and focuses item `row` (the others keep their state) and scrolls
+// it into view, part of it being enough.
+void ListSelectItem(HWND list, int row);
