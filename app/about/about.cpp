@@ -3,7 +3,7 @@
 // It follows the screen between its portrait and landscape templates.
 #include "about/about.h"
 #include "look/look.h"
-#include "shell/program.h"
+#include "program/program.h"
 
 #include <aygshell.h>
 #include <shellapi.h>

@@ -2,7 +2,7 @@
 // over the whole screen between the bars. It has no landscape template; a
 // turn of the screen closes it.
 #include "about/about.h"
-#include "shell/program.h"
+#include "program/program.h"
 
 #include <aygshell.h>
 #include <htmlctrl.h>

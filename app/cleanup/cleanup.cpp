@@ -3,7 +3,7 @@
 // the system paged out, then the figures.
 #include "cleanup/cleanup.h"
 #include "settings/settings.h"
-#include "shell/program.h"
+#include "program/program.h"
 #include "system/entrypoints.h"
 #include "system/system.h"
 #include "tasks/tasks.h"

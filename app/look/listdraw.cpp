@@ -1,7 +1,7 @@
 // The painters of the main list's rows and of the space below them.
 #include "look/look.h"
 #include "settings/settings.h"
-#include "shell/program.h"
+#include "program/program.h"
 #include "tasks/tasks.h"
 
 #include <string.h>

@@ -1,7 +1,7 @@
 // The drawing objects the whole program shares.
 #include "look/look.h"
 #include "settings/settings.h"
-#include "shell/program.h"
+#include "program/program.h"
 
 #include <string.h>
 

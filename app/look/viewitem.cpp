@@ -2,7 +2,7 @@
 // column, the text on the menu colour, a light box under the highlighted item
 // and a pointing hand on the current view's item.
 #include "look/look.h"
-#include "shell/program.h"
+#include "program/program.h"
 
 // Every owner-drawn menu item is as wide as this on any screen; its height
 // follows the icon and the screen.

@@ -4,7 +4,7 @@
 #include "look/look.h"
 #include "settings/settings.h"
 #include "settings/sheet.h"
-#include "shell/program.h"
+#include "program/program.h"
 
 #include <shellapi.h>
 #include <shlobj.h>

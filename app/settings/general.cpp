@@ -4,7 +4,7 @@
 // once.
 #include "settings/settings.h"
 #include "settings/sheet.h"
-#include "shell/program.h"
+#include "program/program.h"
 #include "system/system.h"
 
 #include <commctrl.h>

@@ -3,7 +3,7 @@
 // the same way.
 #include "settings/settings.h"
 #include "settings/sheet.h"
-#include "shell/program.h"
+#include "program/program.h"
 
 #include <aygshell.h>
 #include <commctrl.h>

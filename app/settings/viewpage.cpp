@@ -5,7 +5,7 @@
 #include "look/look.h"
 #include "settings/settings.h"
 #include "settings/sheet.h"
-#include "shell/program.h"
+#include "program/program.h"
 #include "tasks/tasks.h"
 
 #include <commctrl.h>

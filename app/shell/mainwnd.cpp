@@ -5,7 +5,7 @@
 #include "cleanup/cleanup.h"
 #include "look/look.h"
 #include "settings/settings.h"
-#include "shell/program.h"
+#include "program/program.h"
 #include "shell/tolvane.h"
 #include "system/system.h"
 #include "tasks/actions.h"
@@ -46,14 +46,6 @@ static void ApplySettingsChange(UINT changes) {
     RefreshCurrentView(MainList);
   else if (changes & (SETTINGS_CHANGED_COLOURS | SETTINGS_CHANGED_LOOK))
     RepaintMainList();
-}
-
-void GetMainWindowRect(RECT* rect) {
-  int bar = ScaleByDpi(SHELL_BAR_HEIGHT, DpiY);
-  rect->left = 0;
-  rect->top = bar;
-  rect->right = GetSystemMetrics(SM_CXSCREEN);
-  rect->bottom = GetSystemMetrics(SM_CYSCREEN) - bar;
 }
 
 // The list fills the main window.

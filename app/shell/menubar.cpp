@@ -1,8 +1,8 @@
-// Putting a menu resource on the Pocket PC menu bar of a window, the
-// command lists of the menus, and bringing a pop-up up to date as it opens.
+// The command lists of the menus, and bringing a pop-up up to date as it
+// opens.
 #include "look/look.h"
 #include "settings/settings.h"
-#include "shell/program.h"
+#include "program/program.h"
 #include "shell/tolvane.h"
 #include "system/system.h"
 #include "tasks/actions.h"
@@ -34,21 +34,6 @@ int PriorityCommandLevel(UINT command) {
   for (int level = 0; level < PRIORITY_COMMAND_COUNT; level++)
     if (PriorityCommands[level] == command) return level;
   return PRIORITY_LEVEL_NONE;
-}
-
-HWND CreateMenuBar(HINSTANCE instance, int menuId, HWND parent, DWORD flags) {
-  HWND existing = SHFindMenuBar(parent);
-  if (existing) DestroyWindow(existing);
-
-  SHMENUBARINFO info;
-  memset(&info, 0, sizeof(info));
-  info.cbSize = sizeof(info);
-  info.hwndParent = parent;
-  info.dwFlags = flags | SHCMBF_HMENU;
-  info.nToolBarId = (UINT)menuId;
-  info.hInstRes = instance;
-  if (!SHCreateMenuBar(&info)) return NULL;
-  return info.hwndMB;
 }
 
 void CheckMenuGroup(HMENU menu, const UINT* commands, int count, int checked) {

@@ -6,33 +6,18 @@
 #include "system/system.h"
 #include "look/look.h"
 #include "settings/settings.h"
-#include "shell/program.h"
+#include "program/program.h"
 #include "shell/tolvane.h"
 
 #include <shellapi.h>
 #include <string.h>
 
-HINSTANCE AppInstance;
-LONG DpiX;
-LONG DpiY;
-HWND MainWindow;
-HWND MainList;
 UINT_PTR RefreshTimerId;
 SHACTIVATEINFO MainActivateInfo;
 
 // Exit code when the main window class cannot be registered: the program
 // has no window, so it ends right after telling the user.
 #define EXIT_CLASS_NOT_REGISTERED 2
-
-int ScaleByDpi(int value, int dpi) { return (value * dpi + 48) / 96; }
-
-void CaptureScreenDpi(void) {
-  if (DpiX != 0) return;
-  HDC screen = GetDC(NULL);
-  DpiX = GetDeviceCaps(screen, LOGPIXELSX);
-  DpiY = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(NULL, screen);
-}
 
 void ShowTrayIcon(void) {
   NOTIFYICONDATA data;

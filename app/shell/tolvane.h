@@ -8,17 +8,13 @@
 #include <windows.h>
 #include <aygshell.h>
 
-#include "program.h"
+#include "../program/program.h"
 
 #define MAIN_WINDOW_CLASS TEXT("TLVWC")
 #define MAIN_LIST_ID 91
 #define REFRESH_TIMER_ID 10000
 #define TRAY_ICON_ID 101
 #define TRAY_CALLBACK_MESSAGE 1125
-
-// Height at 96 dpi of the navigation bar above the main window and of the
-// menu bar below it; the main window fills the screen between them.
-#define SHELL_BAR_HEIGHT 26
 
 // Resources.
 #define IDR_MAIN_MENUBAR 101        // the soft keys of the main window

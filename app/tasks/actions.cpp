@@ -1,6 +1,6 @@
 // Terminating, re-prioritising and finding the process of the selected entry.
 #include "settings/settings.h"
-#include "shell/program.h"
+#include "program/program.h"
 #include "system/system.h"
 #include "tasks/actions.h"
 #include "tasks/tasks.h"

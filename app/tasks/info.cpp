@@ -3,7 +3,7 @@
 // when it opens.
 #include "look/look.h"
 #include "settings/settings.h"
-#include "shell/program.h"
+#include "program/program.h"
 #include "system/system.h"
 #include "tasks/actions.h"
 #include "tasks/info.h"

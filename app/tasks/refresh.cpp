@@ -2,7 +2,7 @@
 #include "system/system.h"
 #include "look/look.h"
 #include "settings/settings.h"
-#include "shell/program.h"
+#include "program/program.h"
 #include "tasks/tasks.h"
 
 #include <stdlib.h>

@@ -1,6 +1,6 @@
 // What the actions read about the entry selected in the main list.
 #include "look/look.h"
-#include "shell/program.h"
+#include "program/program.h"
 #include "tasks/actions.h"
 #include "tasks/tasks.h"
 

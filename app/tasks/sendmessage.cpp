@@ -1,7 +1,7 @@
 // The send-message dialog: one of five messages, posted to the selected
 // window without waiting for it.
 #include "look/look.h"
-#include "shell/program.h"
+#include "program/program.h"
 #include "tasks/actions.h"
 #include "tasks/tasks.h"
 

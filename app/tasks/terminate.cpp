@@ -1,7 +1,7 @@
 // The terminate confirmation: the selected entry's icon and name, the
 // question of the current view, and "Да" / "Нет".
 #include "look/look.h"
-#include "shell/program.h"
+#include "program/program.h"
 #include "tasks/actions.h"
 #include "tasks/tasks.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "rc.h"
-#include "shell/dlgtemplate.h"
+#include "program/dlgtemplate.h"
 
 namespace {
 

@@ -1,10 +1,25 @@
-// Opening the program's dialogs from their templates, and making one
+// Opening the program's dialogs from their templates, putting a menu
+// resource on the Pocket PC menu bar of a window, and making a dialog
 // full-screen with the one-key menu bar.
-#include "shell/program.h"
+#include "program/program.h"
 
 #include <aygshell.h>
-
 #include <string.h>
+
+HWND CreateMenuBar(HINSTANCE instance, int menuId, HWND parent, DWORD flags) {
+  HWND existing = SHFindMenuBar(parent);
+  if (existing) DestroyWindow(existing);
+
+  SHMENUBARINFO info;
+  memset(&info, 0, sizeof(info));
+  info.cbSize = sizeof(info);
+  info.hwndParent = parent;
+  info.dwFlags = flags | SHCMBF_HMENU;
+  info.nToolBarId = (UINT)menuId;
+  info.hInstRes = instance;
+  if (!SHCreateMenuBar(&info)) return NULL;
+  return info.hwndMB;
+}
 
 INT_PTR ShowProgramDialog(int id, HWND owner, DLGPROC proc, LPARAM param) {
   HRSRC found = FindResourceW(AppInstance, MAKEINTRESOURCE(id), RT_DIALOG);

@@ -1,9 +1,10 @@
 // What the whole program shares, whichever part it is in: its instance, its
 // main window and list as handles, the screen's density and the scaling
 // every on-screen size goes through, the main window's place, and opening
-// and laying out its dialogs. The main window itself (its procedure, menus
-// and commands) has its own header, shell/tolvane.h. tolvane.rc includes
-// this header for the numbers of the program's own resources.
+// and laying out its dialogs. Every part of the program stands on it; the
+// main window itself (its procedure, menus and commands) is the shell's,
+// with its own header, shell/tolvane.h. tolvane.rc includes this header for
+// the numbers of the program's own resources.
 #pragma once
 
 #include <windows.h>
@@ -26,6 +27,10 @@ extern HWND MainList;
 
 int ScaleByDpi(int value, int dpi);
 void CaptureScreenDpi(void);
+
+// Height at 96 dpi of the navigation bar above the main window and of the
+// menu bar below it; the main window fills the screen between them.
+#define SHELL_BAR_HEIGHT 26
 
 // The main window's place on the screen: its whole width, between the
 // navigation bar above and the menu bar below.

@@ -2,8 +2,8 @@
 // the portrait and landscape templates of one dialog. Nothing is re-created:
 // the controls keep their state, and only what the template itself holds
 // (texts, images, a re-applied list selection) is refreshed.
-#include "shell/dlgtemplate.h"
-#include "shell/program.h"
+#include "program/dlgtemplate.h"
+#include "program/program.h"
 
 #define IMAGE_HOLDER_ICON 0x3    // SS_ICON: both low bits set
 #define IMAGE_HOLDER_BITMAP 0xE  // SS_BITMAP

@@ -1,7 +1,7 @@
 // The dialog template reader. Fields are little-endian words read byte by
 // byte, so a template at an odd address reads the same; items start on the
 // next multiple of 4 from the start of the template.
-#include "shell/dlgtemplate.h"
+#include "program/dlgtemplate.h"
 
 #define DS_SETFONT_BIT 0x40
 
