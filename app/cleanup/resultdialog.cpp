@@ -3,7 +3,7 @@
 #include "cleanup/cleanup.h"
 #include "look/look.h"
 #include "settings/settings.h"
-#include "shell/program.h"
+#include "program/program.h"
 
 #include <stdio.h>
 
