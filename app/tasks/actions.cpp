@@ -58,15 +58,12 @@ static int CloseWindowOf(HWND window) {
   return 0;
 }
 
+// A window entry is closed, a process entry ended.
 int TerminateSelected(void) {
   TerminateDone = 0;
-  int result;
-  if (Settings.ViewData == 0)
-    result = TerminateProcessById(GetSelectedProcessId());
-  else if (Settings.ViewData == 1)
-    result = CloseWindowOf(WindowTable.rows[SelectedTableRow()].window);
-  else
-    return 0;
+  TaskEntry entry;
+  if (!GetTaskEntry(SelectedTableRow(), &entry)) return 0;
+  int result = entry.window ? CloseWindowOf(entry.window) : TerminateProcessById(entry.processId);
   if (result) {
     TerminateDone = 1;
     return result;
@@ -89,16 +86,17 @@ void ChangeSelectedPriority(int level) {
 // With nothing selected in the window view there is no process to go to:
 // the view stays as it is.
 int GoToProcess(void) {
-  if (Settings.ViewData == 0) return 0;
+  if (Settings.ViewData == VIEW_PROCESSES) return 0;
   if (SendMessageW(MainList, LVM_GETNEXTITEM, (WPARAM)-1, MAKELPARAM(LVNI_SELECTED, 0)) == -1) return 0;
   DWORD processId = GetSelectedProcessId();
-  Settings.ViewData = 0;
+  Settings.ViewData = VIEW_PROCESSES;
   RefreshCurrentView(MainList);
 
   int found = 0;
   int count = (int)SendMessageW(MainList, LVM_GETITEMCOUNT, 0, 0);
   for (int i = 0; i < count && i < TASK_TABLE_ROWS; ++i) {
-    if (ProcessTable.rows[i].processId != processId) continue;
+    TaskEntry entry;
+    if (!GetTaskEntry(i, &entry) || entry.processId != processId) continue;
     for (int j = 0; j < count; ++j) {
       if ((int)ListGetItemParam(MainList, j) != i) continue;
       ListSelectItem(MainList, j);

@@ -27,15 +27,16 @@ static void EndSendDialog(HWND dialog) {
 }
 
 static void InitSendDialog(HWND dialog) {
-  const WindowRecord* row = &WindowTable.rows[SelectedTableRow()];
+  TaskEntry entry;
+  GetTaskEntry(SelectedTableRow(), &entry);
   SendIcon = GetSelectedIcon();
-  SetDlgItemTextW(dialog, IDC_ENTRY_NAME, row->title ? row->title : TEXT(""));
+  SetDlgItemTextW(dialog, IDC_ENTRY_NAME, entry.name);
   SendDlgItemMessageW(dialog, IDC_ENTRY_NAME, WM_SETFONT, (WPARAM)GdiResources.BoldFont, TRUE);
   for (int i = 0; i < SENDABLE_MESSAGE_COUNT; ++i)
     SendDlgItemMessageW(dialog, IDC_MESSAGE_LIST, CB_ADDSTRING, 0, (LPARAM)SendableMessages[i].name);
   SendDlgItemMessageW(dialog, IDC_MESSAGE_LIST, CB_SETCURSEL, 0, 0);
   MessageSent = 0;
-  MessageTarget = row->window;
+  MessageTarget = entry.window;
 }
 
 static void PaintSendDialog(HWND dialog) {
