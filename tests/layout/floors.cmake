@@ -8,6 +8,8 @@
 # launcher's entry, platform/device/main.cpp: it is linked with the program
 # into the launcher, not into the device's library, and takes the program's
 # names (its main window's class, its list's ID) from the program's header.
+# The program's parts stand on its shared folder (app/program): only the
+# shell, the main window's own folder, includes the shell's headers.
 # The controls stand on the window manager as a class library stands on the
 # API: of user/ they see only its faces, never its internals (user/wm.h and
 # the rest). Every break is printed with its file and line; the check fails
@@ -47,6 +49,8 @@ function(check file level floor)
     if(level EQUAL -1)
       if(NOT EXISTS ${ROOT}/app/${header})
         report("${where}, which is neither the program's nor the API's")
+      elseif(header MATCHES "^shell/" AND NOT name MATCHES "^app/shell/")
+        report("${where}, the main window's: a part stands on program/")
       endif()
       continue()
     endif()
