@@ -2,8 +2,11 @@
 #include "look/look.h"
 #include "settings/settings.h"
 #include "shell/tolvane.h"
+#include "system/system.h"
 #include "tasks/actions.h"
 #include "tasks/tasks.h"
+
+#include <string.h>
 
 // The icon a window answered for itself last; it stays its program's.
 static HICON BorrowedIcon;
@@ -30,6 +33,21 @@ const WCHAR* GetSelectedName(void) {
     return title ? title : TEXT("");
   }
   return NULL;
+}
+
+void TakeSelectedEntry(TaskEntry* entry) {
+  memset(entry, 0, sizeof(*entry));
+  entry->view = Settings.ViewData;
+  if (Settings.ViewData == VIEW_PROCESSES) {
+    const ProcessRecord* row = &ProcessTable.rows[SelectedTableRow()];
+    entry->processId = row->processId;
+    wcsncpy(entry->exeName, row->exeName, MAX_PATH - 1);
+  } else if (Settings.ViewData == VIEW_WINDOWS) {
+    const WindowRecord* row = &WindowTable.rows[SelectedTableRow()];
+    entry->processId = row->processId;
+    entry->window = row->window;
+    FindProcessName(row->processId, entry->exeName);
+  }
 }
 
 HICON GetSelectedIcon(void) {
