@@ -51,11 +51,21 @@ test: build
 portable: deps
 	@sh tools/portable/check.sh
 
-# Every fuzz target for FUZZ_SECONDS each (make test gives them a few).
+# Every fuzz target for FUZZ_SECONDS each (make test gives them a few). A
+# failing target does not stop the others: each one's result is listed at
+# the end, and the run fails if any failed.
 FUZZ_SECONDS ?= 300
 fuzz: build
-	@for d in fuzz/*/; do name=$$(basename $$d); echo "== fuzz $$name, $(FUZZ_SECONDS) s"; \
-	  sh fuzz/run.sh $(BUILD)/fuzz/fuzz_$$name fuzz/$$name/corpus $(FUZZ_SECONDS) $(BUILD)/fuzz/work-$$name || exit 1; done
+	@results=""; failed=0; \
+	for d in fuzz/*/; do [ -f $$d/fuzz.cpp ] || continue; name=$$(basename $$d); \
+	  echo "== fuzz $$name, $(FUZZ_SECONDS) s"; \
+	  if sh fuzz/run.sh $(BUILD)/fuzz/fuzz_$$name fuzz/$$name/corpus $(FUZZ_SECONDS) $(BUILD)/fuzz/work-$$name; then \
+	    results="$$results$$name: passed\n"; \
+	  else \
+	    results="$$results$$name: FAILED (exit $$?, inputs in $(BUILD)/fuzz/work-$$name/crashes/)\n"; failed=1; \
+	  fi; \
+	done; \
+	echo "== fuzz results"; printf "%b" "$$results"; exit $$failed
 
 screens: build
 	sh tools/screens.sh $(BUILD)

@@ -12,8 +12,12 @@
 #include <string.h>
 
 #define SHORTCUT_NAME TEXT("\\DizeVAR.lnk")
-#define SHORTCUT_NAME_CHARS 12
+// The shortcut is written under this name beside it, then moved into place.
+#define SHORTCUT_TEMP_NAME TEXT("\\DizeVAR.lnk.tmp")
+#define SHORTCUT_TEMP_NAME_CHARS 16
 #define SHORTCUT_ERROR_CHARS 160
+// Enough of an existing file's first line to see whether it is a shortcut.
+#define SHORTCUT_LINE_CHARS (2 * MAX_PATH)
 
 static void ShowShortcutInfo(HWND page, const WCHAR* text) {
   MessageBoxW(page, text, MAIN_WINDOW_TITLE, MB_OK | MB_ICONINFORMATION | MB_TOPMOST);
@@ -38,38 +42,72 @@ static int WriteShortcut(FILE* file, const WCHAR* modulePath) {
   return written;
 }
 
-// A file that cannot be written is not left half-written: what was made of
-// it is deleted, and the user is told; success is told only for a file that
-// was written and closed.
+// What the shell reads as a shortcut: digits, '#', and a command line whose
+// first word (in double quotes when it holds spaces) names a program.
+static int IsShortcutLine(const WCHAR* line) {
+  const WCHAR* at = line;
+  while (*at >= TEXT('0') && *at <= TEXT('9')) at++;
+  if (at == line || *at != TEXT('#')) return 0;
+  at++;
+  while (*at == TEXT(' ') || *at == TEXT('\t')) at++;
+  if (*at == TEXT('"')) {
+    const WCHAR* close = wcschr(at + 1, TEXT('"'));
+    return close && close > at + 1;
+  }
+  return *at != 0 && *at != TEXT('\r') && *at != TEXT('\n');
+}
+
+// 1 when a shortcut stands under the name already, whichever program it
+// starts; 0 when there is no file, or one that is no shortcut (an empty or
+// damaged one), which is to be replaced.
+static int ShortcutExists(const WCHAR* path, int* fileExists) {
+  *fileExists = 0;
+  FILE* existing = _wfopen(path, TEXT("r"));
+  if (!existing) return 0;
+  *fileExists = 1;
+  WCHAR line[SHORTCUT_LINE_CHARS];
+  int valid = fgetws(line, SHORTCUT_LINE_CHARS, existing) != NULL && IsShortcutLine(line);
+  fclose(existing);
+  return valid;
+}
+
+// The shortcut is written whole under a temporary name in the same folder
+// and then moved into place, so that the Start menu holds it entire or not
+// at all, whenever the program is stopped. A file that cannot be written is
+// not left behind: the user is told, and success is told only for a
+// shortcut that was written, closed and put in place.
 void CreateCleanupShortcut(HWND page) {
   WCHAR modulePath[MAX_PATH];
   WCHAR shortcutPath[MAX_PATH];
+  WCHAR tempPath[MAX_PATH];
   memset(modulePath, 0, sizeof(modulePath));
   memset(shortcutPath, 0, sizeof(shortcutPath));
   GetModuleFileNameW(AppInstance, modulePath, MAX_PATH);
   SHGetSpecialFolderPath(page, shortcutPath, CSIDL_PROGRAMS, TRUE);
-  if (wcslen(shortcutPath) + SHORTCUT_NAME_CHARS >= MAX_PATH) {
+  if (wcslen(shortcutPath) + SHORTCUT_TEMP_NAME_CHARS >= MAX_PATH) {
     ShowShortcutError(page, ERROR_INSUFFICIENT_BUFFER);
     return;
   }
+  wcscpy(tempPath, shortcutPath);
+  wcscat(tempPath, SHORTCUT_TEMP_NAME);
   wcscat(shortcutPath, SHORTCUT_NAME);
 
-  FILE* existing = _wfopen(shortcutPath, TEXT("r"));
-  if (existing) {
-    fclose(existing);
+  int damaged;
+  if (ShortcutExists(shortcutPath, &damaged)) {
     ShowShortcutInfo(page, TEXT("Ярлык в меню уже есть"));
     return;
   }
 
   SetLastError(0);
-  FILE* file = _wfopen(shortcutPath, TEXT("w"));
+  FILE* file = _wfopen(tempPath, TEXT("w"));
   if (!file) {
     ShowShortcutError(page, GetLastError());
     return;
   }
-  if (!WriteShortcut(file, modulePath)) {
+  if (!WriteShortcut(file, modulePath) || (damaged && !DeleteFileW(shortcutPath)) ||
+      !MoveFileW(tempPath, shortcutPath)) {
     DWORD error = GetLastError();
-    DeleteFileW(shortcutPath);
+    DeleteFileW(tempPath);
     ShowShortcutError(page, error);
     return;
   }

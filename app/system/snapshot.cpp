@@ -58,6 +58,26 @@ void ListProcessHeaps(DWORD processId, HeapList* list) {
   CloseToolhelp32Snapshot(snap);
 }
 
+int FindProcessName(DWORD processId, WCHAR* name) {
+  PROCESSENTRY32 entry;
+  memset(&entry, 0, sizeof(entry));
+  entry.dwSize = sizeof(entry);
+  name[0] = 0;
+  int found = 0;
+  HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS | TH32CS_SNAPNOHEAPS, 0);
+  if (Process32First(snap, &entry)) {
+    do {
+      if (entry.th32ProcessID != processId) continue;
+      wcsncpy(name, entry.szExeFile, SYSTEM_TEXT_CHARS - 1);
+      name[SYSTEM_TEXT_CHARS - 1] = 0;
+      found = 1;
+      break;
+    } while (Process32Next(snap, &entry));
+  }
+  CloseToolhelp32Snapshot(snap);
+  return found;
+}
+
 void WalkProcessHeaps(DWORD processId, HeapList* list) {
   HEAPLIST32 heap;
   memset(&heap, 0, sizeof(heap));

@@ -52,6 +52,10 @@ typedef struct ModuleList {
 // Fills a record handed in zero throughout with the running processes.
 void TakeProcessSnapshot(ProcessSnapshot* snapshot);
 
+// The executable file name of the running process with that ID, in `name`
+// of SYSTEM_TEXT_CHARS: 1, or 0 (name empty) when no running process has it.
+int FindProcessName(DWORD processId, WCHAR* name);
+
 // The full path of the process's executable and its directory (the path cut
 // at its last backslash), both of SYSTEM_TEXT_CHARS. A path that cannot be
 // had gives two empty texts; a path without a backslash gives an empty

@@ -25,11 +25,11 @@ extern int TerminateDone;
 extern int MessageSent;
 extern HWND MessageTarget;
 
+// The table row of the selected entry. Without a selection, row 0.
+int SelectedTableRow(void);
 // The selected row's process ID (0 for a view that is neither), its name
 // (the executable's or the window's title; null likewise) and its icon at
 // large-icon size. Without a selection they answer for table row 0.
-// The table row of the selected entry. Without a selection, row 0.
-int SelectedTableRow(void);
 DWORD GetSelectedProcessId(void);
 const WCHAR* GetSelectedName(void);
 // The icon belongs to the caller, except an icon a window answered for
@@ -41,6 +41,27 @@ void ReleaseSelectedIcon(HICON icon);
 struct TaskEntry;
 HICON GetEntryIcon(const struct TaskEntry* entry);
 
+// An entry as it was when the user was asked about it. The list goes on
+// being refreshed beneath a question, and a refresh puts the selection back
+// by position, so by the time of the answer the selected row may be another
+// entry: the answer acts on the entry taken when the question opened.
+typedef struct KeptEntry {
+  int taken;                // 0 when there was no entry to take (a view that is neither)
+  DWORD processId;          // the process, or the window's process
+  WCHAR exeName[MAX_PATH];  // that process's executable file name
+  HWND window;              // the window (window view); null for a process
+} KeptEntry;
+
+// Takes the selected entry (see GetTaskEntry). For a window this looks up
+// the name of the window's process.
+void TakeSelectedEntry(KeptEntry* entry);
+
+// Terminates the process or closes the window of the entry, as
+// TerminateSelected does for the selected one. An entry that has gone is
+// reported with the system's code; a process ID or window handle that now
+// names another program's process or window is taken for a gone entry and
+// that other one is left alone.
+int TerminateEntry(const KeptEntry* entry);
 int TerminateSelected(void);
 void ChangeSelectedPriority(int level);
 int GoToProcess(void);

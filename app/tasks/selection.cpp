@@ -1,8 +1,11 @@
 // What the actions read about the entry selected in the main list.
 #include "look/look.h"
 #include "program/program.h"
+#include "system/system.h"
 #include "tasks/actions.h"
 #include "tasks/tasks.h"
+
+#include <string.h>
 
 // The icon a window answered for itself last; it stays its program's.
 static HICON BorrowedIcon;
@@ -26,6 +29,20 @@ const WCHAR* GetSelectedName(void) {
   TaskEntry entry;
   if (!GetTaskEntry(SelectedTableRow(), &entry)) return NULL;
   return entry.name;
+}
+
+void TakeSelectedEntry(KeptEntry* kept) {
+  memset(kept, 0, sizeof(*kept));
+  TaskEntry entry;
+  kept->taken = GetTaskEntry(SelectedTableRow(), &entry);
+  if (!kept->taken) return;
+  kept->processId = entry.processId;
+  kept->window = entry.window;
+  // A window's name is its title: its process is named by the system.
+  if (entry.window)
+    FindProcessName(entry.processId, kept->exeName);
+  else
+    wcsncpy(kept->exeName, entry.name, MAX_PATH - 1);
 }
 
 // A window is asked for its own large icon first; a process, or a window

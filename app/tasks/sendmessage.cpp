@@ -9,6 +9,8 @@ int MessageSent;
 HWND MessageTarget;
 
 static HICON SendIcon;
+// The process of MessageTarget when the dialog opened.
+static DWORD TargetProcessId;
 
 typedef struct SendableMessage {
   const WCHAR* name;
@@ -37,6 +39,7 @@ static void InitSendDialog(HWND dialog) {
   SendDlgItemMessageW(dialog, IDC_MESSAGE_LIST, CB_SETCURSEL, 0, 0);
   MessageSent = 0;
   MessageTarget = entry.window;
+  TargetProcessId = entry.processId;
 }
 
 static void PaintSendDialog(HWND dialog) {
@@ -49,8 +52,12 @@ static void PaintSendDialog(HWND dialog) {
 }
 
 // A target that has gone meanwhile makes the post fail; nothing is reported.
+// Its handle may by then name a window of another process: that one is not
+// the target and gets nothing either.
 static void SendChosenMessage(HWND dialog) {
   int chosen = (int)SendDlgItemMessageW(dialog, IDC_MESSAGE_LIST, CB_GETCURSEL, 0, 0);
+  DWORD processId = 0;
+  if (GetWindowThreadProcessId(MessageTarget, &processId) && processId != TargetProcessId) chosen = -1;
   if (chosen >= 0 && chosen < SENDABLE_MESSAGE_COUNT)
     PostMessageW(MessageTarget, SendableMessages[chosen].message, 0, 0);
   MessageSent = 1;

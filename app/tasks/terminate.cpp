@@ -6,6 +6,8 @@
 #include "tasks/tasks.h"
 
 static HICON TerminateIcon;
+// The entry the question is about, taken when it opens.
+static KeptEntry ConfirmedEntry;
 
 static void EndTerminateDialog(HWND dialog) {
   ReleaseSelectedIcon(TerminateIcon);
@@ -27,6 +29,7 @@ static void PaintTerminateDialog(HWND dialog) {
 INT_PTR CALLBACK TerminateDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG:
+      TakeSelectedEntry(&ConfirmedEntry);
       TerminateIcon = GetSelectedIcon();
       SendDlgItemMessageW(dialog, IDC_ENTRY_NAME, WM_SETFONT, (WPARAM)GdiResources.BoldFont, TRUE);
       SetDlgItemTextW(dialog, IDC_CONFIRM_TEXT, ConfirmText ? ConfirmText : TEXT(""));
@@ -44,7 +47,7 @@ INT_PTR CALLBACK TerminateDialogProc(HWND dialog, UINT message, WPARAM wParam, L
     case WM_COMMAND:
       switch (LOWORD(wParam)) {
         case IDC_TERMINATE_YES:
-          TerminateSelected();
+          TerminateEntry(&ConfirmedEntry);
           EndTerminateDialog(dialog);
           return TRUE;
         case IDC_TERMINATE_NO:

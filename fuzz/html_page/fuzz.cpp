@@ -46,12 +46,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const dev::html::Line& line : layout.lines) {
     if (line.y < bottom) std::abort();
     bottom = line.y + line.height;
+    bool firstText = true;
     for (const dev::html::Piece& p : line.pieces) {
       if (p.x < 0) std::abort();
       // A line must take at least one character, so a lone character wider
-      // than a narrow line's room (deep in nested lists) may stand past it.
-      bool loneCharacter = &p == &line.pieces.front() && OneCharacter(p.text);
+      // than a narrow line's room (deep in nested lists) may stand past it
+      // when it is the line's first piece of text; a list marker in the
+      // indent may come before it.
+      if (p.marker) {
+        if (!firstText || p.x + p.width > width - o.margin) std::abort();
+        continue;
+      }
+      bool loneCharacter = firstText && OneCharacter(p.text);
       if (p.x + p.width > width - o.margin && !loneCharacter) std::abort();
+      firstText = false;
     }
   }
   if (layout.height < bottom) std::abort();

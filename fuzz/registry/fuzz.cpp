@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "../../tests/platform/registry/registry_walk.h"
+#include "../../tests/platform/kernel/registry/registry_walk.h"
 #include "kernel/registry.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -74,6 +74,8 @@ class HandleTable {
   }
 
   size_t LiveCount() const { return live_; }
+  // Slots ever made: live handles and those free to be given out again.
+  size_t SlotCount() const { return slots_.size(); }
 
   // A handle this table gave out and has since let go. A slot's generations
   // are given out one after another, so those below its current one are

@@ -59,6 +59,11 @@ Surface& ScreenSurface();
 // A device-owned icon for a program file or a simulated window: a rounded
 // square in the IconSpec's colour with its letter in white, size x size.
 HICON CreateIconFromSpec(const IconSpec& desc, int size);
+// Frees such an icon when what it belongs to goes (a simulated window).
+void DestroyDeviceIcon(HICON icon);
+// The icon table's slots: every icon that has a handle now (the device's
+// own and shared ones included) and the slots free to be used again.
+size_t IconSlots();
 
 // Raw image of an icon: colour pixels (0x00RRGGBB) and a mask, one byte per
 // pixel, 1 where the icon is transparent. For image lists and back ends.

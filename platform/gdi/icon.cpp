@@ -193,6 +193,14 @@ HICON CreateIconFromSpec(const IconSpec& desc, int size) {
   return FromHandleValue<HICON>(AddIcon(ToObject(SpecImage(desc, size), IconOwner::Device)));
 }
 
+void DestroyDeviceIcon(HICON icon) {
+  uint32_t v = HandleValue(icon);
+  IconObject* o = S().icons.Get(v);
+  if (o && o->owner == IconOwner::Device) S().icons.Remove(v);
+}
+
+size_t IconSlots() { return S().icons.SlotCount(); }
+
 HICON CreateProgramIconFromSpec(const IconSpec& desc, int size) {
   if (size <= 0 || size > 256) return NULL;
   return FromHandleValue<HICON>(AddIcon(ToObject(SpecImage(desc, size), IconOwner::Program)));

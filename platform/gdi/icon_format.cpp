@@ -36,11 +36,15 @@ bool ReadHeader(const uint8_t* data, size_t size, bool icon, DibHeader* h, size_
   if (compression != 0) return false;  // BI_RGB only
   if (h->bpp != 1 && h->bpp != 4 && h->bpp != 8 && h->bpp != 24 && h->bpp != 32) return false;
   if (h->width <= 0 || h->width > 1024) return false;
-  h->topDown = height < 0;
-  if (height < 0) height = -height;
-  if (icon) height /= 2;
-  if (height <= 0 || height > 1024) return false;
-  h->height = height;
+  // The height's sign gives the row order. Its size is taken in 64 bits, so
+  // that the most negative height (which has no positive counterpart) is
+  // refused as too tall like any other beyond the bound.
+  int64_t rows = height;
+  h->topDown = rows < 0;
+  if (rows < 0) rows = -rows;
+  if (icon) rows /= 2;
+  if (rows <= 0 || rows > 1024) return false;
+  h->height = static_cast<int>(rows);
   h->paletteCount = h->bpp <= 8 ? (clrUsed ? std::min<uint32_t>(clrUsed, 1u << h->bpp) : (1u << h->bpp)) : 0;
   size_t at = h->headerSize + static_cast<size_t>(h->paletteCount) * 4;
   if (at > size) return false;

@@ -56,27 +56,92 @@ bool HeapIdUsable(uint32_t id) {
 }
 
 // Heap IDs are laid out like heap addresses: each heap gets room for its
-// blocks, so block addresses of different heaps do not overlap.
-uint32_t NewHeapId(const std::vector<Block>& blocks) {
+// blocks, so block addresses of different heaps do not overlap. The IDs of
+// ended heaps are given out again, each with the room it had, so that a
+// device whose programs end and start again for ever keeps finding IDs.
+uint32_t NewHeapId(const std::vector<Block>& blocks, uint32_t* room) {
   State& s = S();
   uint64_t span = 0x1000;
   for (const Block& b : blocks) span += b.size + kBlockHeader;
   uint32_t step = RoundUp(span, 0x10000);
+  auto fits = s.freeHeapIds.end();
+  for (auto it = s.freeHeapIds.begin(); it != s.freeHeapIds.end(); ++it)
+    if (it->second >= step && (fits == s.freeHeapIds.end() || it->second < fits->second)) fits = it;
+  if (fits != s.freeHeapIds.end()) {
+    uint32_t id = fits->first;
+    *room = fits->second;
+    *fits = s.freeHeapIds.back();
+    s.freeHeapIds.pop_back();
+    s.usedHeapIds.insert(id);
+    return id;
+  }
   if (static_cast<uint64_t>(s.nextHeapId) + step < kHeapIdLimit) {
     while (!HeapIdUsable(s.nextHeapId)) s.nextHeapId += 0x10000;
     uint32_t id = s.nextHeapId;
     s.nextHeapId += step;
     s.usedHeapIds.insert(id);
+    *room = step;
     return id;
   }
   // The address range is used up (a huge profile): any free 4 KB step will do.
   for (uint32_t id = 0x1000; id < kHeapIdLimit; id += 0x1000) {
     if (HeapIdUsable(id)) {
       s.usedHeapIds.insert(id);
+      *room = 0x1000;
       return id;
     }
   }
+  *room = 0;
   return 0;
+}
+
+// The lowest slot an ended process left, else the next unused one.
+uint32_t NewSlot() {
+  State& s = S();
+  if (s.freeSlots.empty()) return s.nextSlot++;
+  auto lowest = std::min_element(s.freeSlots.begin(), s.freeSlots.end());
+  uint32_t slot = *lowest;
+  *lowest = s.freeSlots.back();
+  s.freeSlots.pop_back();
+  return slot;
+}
+
+// How many ended processes stay known while no handle holds them.
+constexpr size_t kEndedKept = 16;
+
+// Drops an ended process's record with its threads, and frees its IDs.
+void Forget(uint32_t pid) {
+  State& s = S();
+  auto it = std::find_if(s.processes.begin(), s.processes.end(),
+                         [&](const std::unique_ptr<Process>& p) { return p->id == pid; });
+  if (it == s.processes.end()) return;
+  const Process& p = **it;
+  for (uint32_t tid : p.threads) {
+    s.threads.erase(tid);
+    s.usedIds.erase(tid);
+  }
+  for (const Module& m : p.modules) s.usedIds.erase(m.moduleId);
+  s.usedIds.erase(pid);
+  s.processById.erase(pid);
+  s.processes.erase(it);
+}
+
+// Forgets the oldest ended processes beyond the newest kEndedKept, passing
+// over those a handle still holds.
+void ForgetEnded() {
+  State& s = S();
+  size_t kept = 0;
+  for (size_t i = s.endedPids.size(); i-- > 0;) {
+    uint32_t pid = s.endedPids[i];
+    auto found = s.processById.find(pid);
+    bool held = found != s.processById.end() && found->second->handles > 0;
+    if (kept < kEndedKept || held) {
+      if (!held) ++kept;
+      continue;
+    }
+    Forget(pid);
+    s.endedPids.erase(s.endedPids.begin() + static_cast<std::ptrdiff_t>(i));
+  }
 }
 
 uint32_t AddProcess(const ProcessSpec& desc, bool isProgram) {
@@ -89,7 +154,7 @@ uint32_t AddProcess(const ProcessSpec& desc, bool isProgram) {
   p.isProtected = desc.isProtected;
   p.isProgram = isProgram;
   p.compactFrees = desc.compactFrees;
-  p.slot = s.nextSlot++;
+  p.slot = NewSlot();
   p.accessKey = p.slot <= 32 ? 1u << (p.slot - 1) : 0;
   p.id = NewId();
 
@@ -97,17 +162,17 @@ uint32_t AddProcess(const ProcessSpec& desc, bool isProgram) {
     auto blocks = std::make_shared<std::vector<Block>>();
     blocks->reserve(hs.blocks.size());
     for (const HeapBlockSpec& b : hs.blocks) blocks->push_back(Block{b.size, b.free});
-    uint32_t id = 0;
+    uint32_t id = 0, room = 0;
     if (hs.id != 0 && s.reservedHeapIds.erase(hs.id)) {
       id = hs.id;
     } else if (HeapIdUsable(hs.id)) {
       id = hs.id;
       s.usedHeapIds.insert(id);
     } else {
-      id = NewHeapId(*blocks);
+      id = NewHeapId(*blocks, &room);
     }
     s.heapOwner[id] = p.id;
-    p.heaps.push_back(Heap{id, std::move(blocks), nullptr, nullptr});
+    p.heaps.push_back(Heap{id, std::move(blocks), room, nullptr, nullptr});
   }
 
   std::vector<ThreadSpec> threads = desc.threads;
@@ -372,12 +437,23 @@ void EndProcess(uint32_t pid, uint32_t exitCode) {
   p->alive = false;
   p->exitCode = exitCode;
   AddAvailPhys(HeapBytes(*p, nullptr, nullptr));
+  // Its heap IDs and its slot are free for the processes that start later;
+  // an ID the profile fixed waits for its own heap again.
   for (const Heap& h : p->heaps) {
     s.heapOwner.erase(h.id);
+    if (h.room) {
+      s.usedHeapIds.erase(h.id);
+      s.freeHeapIds.emplace_back(h.id, h.room);
+    } else {
+      s.reservedHeapIds.insert(h.id);
+    }
   }
   p->heaps.clear();
+  s.freeSlots.push_back(p->slot);
   for (uint32_t tid : p->threads) s.threads[tid].alive = false;
   for (const Module& m : p->modules) s.moduleById.erase(m.moduleId);
+  s.endedPids.push_back(pid);
+  ForgetEnded();
   LogEvent("ProcessEnded " + ToUtf8(p->name));
   Wake();
   if (s.endedHook) {
@@ -387,6 +463,13 @@ void EndProcess(uint32_t pid, uint32_t exitCode) {
 }
 
 void SetProcessEndedHook(std::function<void(uint32_t)> hook) { S().endedHook = std::move(hook); }
+
+void ProcessHandleClosed(uint32_t pid) {
+  auto found = S().processById.find(pid);
+  if (found == S().processById.end()) return;
+  --found->second->handles;
+  if (!found->second->alive) ForgetEnded();
+}
 
 uint32_t FreeHeapBytes(uint32_t pid, uint32_t bytes) {
   Process* p = LiveProcess(pid);
@@ -499,6 +582,18 @@ std::string DumpProcesses() {
 }
 
 uint64_t SnapshotBlocksCopied() { return S().blocksCopied; }
+
+TableSizes KernelTableSizes() {
+  const State& s = S();
+  TableSizes t;
+  t.processes = s.processes.size();
+  t.threads = s.threads.size();
+  t.ids = s.usedIds.size();
+  t.heapIds = s.usedHeapIds.size();
+  t.freeHeapIds = s.freeHeapIds.size();
+  t.slots = s.nextSlot - 1;
+  return t;
+}
 
 }  // namespace dev::kernel
 

@@ -64,8 +64,11 @@ uint32_t MainThreadOf(uint32_t pid);
 uint32_t ProcessOfThread(uint32_t threadId);
 
 // Ends a process: it leaves the process table, its handles become signalled,
-// its memory goes back to available physical memory, and the hook (the window
-// manager) is told so that it can destroy the process's windows.
+// its memory goes back to available physical memory, its slot and heap IDs
+// are free for later processes, and the hook (the window manager) is told so
+// that it can destroy the process's windows. The newest ended processes stay
+// known (the dump lists them; their IDs and handles answer as an ended
+// process's); an older one is forgotten once no handle holds it.
 void EndProcess(uint32_t pid, uint32_t exitCode = 0);
 void SetProcessEndedHook(std::function<void(uint32_t pid)> hook);
 
@@ -123,10 +126,24 @@ struct ProcessInfo {
   uint32_t heapBytes = 0;  // every block, free ones included
   uint32_t freeBytes = 0;  // the free blocks alone
 };
-// Every process of the table in walk order, followed by the ended ones.
+// Every process of the table in walk order, followed by the ended ones still
+// known.
 std::vector<ProcessInfo> Processes();
 // Readable text of Processes() plus memory, one process per line.
 std::string DumpProcesses();
+
+// The sizes of the kernel's own tables, so that tests hold them bounded on
+// a device whose programs end and start again.
+struct TableSizes {
+  size_t processes = 0;  // records, running and ended
+  size_t threads = 0;
+  size_t ids = 0;      // process, thread and module IDs in use
+  size_t heapIds = 0;  // heap IDs in use or kept for the profile's heaps
+  size_t freeHeapIds = 0;
+  uint32_t slots = 0;  // slots ever given out
+  bool operator==(const TableSizes&) const = default;
+};
+TableSizes KernelTableSizes();
 
 // How many heap blocks snapshots have copied since boot (TH32CS_SNAPNOHEAPS
 // keeps a process snapshot from copying any).

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -50,6 +51,9 @@ using EntryList = std::shared_ptr<const std::vector<HEAPENTRY32>>;
 struct Heap {
   uint32_t id = 0;
   BlockList blocks;
+  // The address room given out with the ID, which the ID keeps when it is
+  // given out again; 0 for an ID the profile fixed.
+  uint32_t room = 0;
   EntryList entries;    // the records of `entriesOf`
   BlockList entriesOf;  // the blocks they were made from; stale unless == blocks
 };
@@ -87,6 +91,7 @@ struct Process {
   std::vector<Module> modules;
   bool alive = true;
   uint32_t exitCode = 0x103;  // STILL_ACTIVE while it runs
+  int handles = 0;            // OpenProcess handles not yet closed
 };
 
 struct Dll {
@@ -149,12 +154,17 @@ struct State {
   int ansiCodePage = 1252;
 
   std::vector<std::unique_ptr<Process>> processes;  // creation order; walks skip ended ones
+  // Ended processes in the order they ended. The newest few stay known (to
+  // dumps, and to an ID or handle that names them); an older one is
+  // forgotten once no handle holds it, its IDs free to be given out again.
+  std::deque<uint32_t> endedPids;
   std::unordered_map<uint32_t, Process*> processById;
   std::unordered_map<uint32_t, Thread> threads;
   std::unordered_map<uint32_t, uint32_t> heapOwner;                 // heap ID -> pid
   std::unordered_map<uint32_t, std::pair<uint32_t, size_t>> moduleById;  // module ID -> pid, index
   std::vector<uint32_t> profilePids;
   uint32_t nextSlot = 1;
+  std::vector<uint32_t> freeSlots;  // slots of ended processes, given out again lowest first
 
   std::map<std::u16string, Dll, std::less<>> dlls;  // by lower-case name
   std::unordered_map<uint32_t, Dll*> dllByHandle;
@@ -180,6 +190,7 @@ struct State {
   std::unordered_set<uint32_t> usedIds;
   std::unordered_set<uint32_t> usedHeapIds;
   std::unordered_set<uint32_t> reservedHeapIds;  // fixed by the profile, not yet given out
+  std::vector<std::pair<uint32_t, uint32_t>> freeHeapIds;  // IDs of ended heaps with their room
   uint64_t idSeed = 0;
   uint32_t nextHeapId = 0;
   uint32_t nextDllBase = 0;
@@ -239,6 +250,9 @@ std::u16string FileNameOf(std::u16string_view path);
 std::string Hex8(uint32_t v);
 
 Dll& DllNamed(std::u16string_view fileName, std::u16string_view path);
+
+// A process handle was closed: an ended process it held may be forgotten.
+void ProcessHandleClosed(uint32_t pid);
 
 uint32_t HeapBytes(const Process& p, uint32_t* freeBytes, size_t* blocks);
 void AddAvailPhys(uint64_t bytes);

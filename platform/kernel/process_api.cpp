@@ -38,6 +38,7 @@ HANDLE WINAPI OpenProcess(DWORD fdwAccess, BOOL, DWORD IDProcess) {
     SetError(ERROR_ACCESS_DENIED);
     return NULL;
   }
+  ++p->handles;
   return dev::FromHandleValue<HANDLE>(S().processHandles.Add(ProcessHandle{p->id, fdwAccess}));
 }
 
@@ -84,7 +85,12 @@ BOOL WINAPI CloseHandle(HANDLE hObject) {
   if (v == kCurrentProcessPseudo || v == kCurrentThreadPseudo) return TRUE;
   ForgetBlockWalk();
   if (s.snapshots.Remove(v)) return TRUE;
-  if (s.processHandles.Remove(v)) return TRUE;
+  if (ProcessHandle* ph = s.processHandles.Get(v)) {
+    uint32_t pid = ph->pid;
+    s.processHandles.Remove(v);
+    ProcessHandleClosed(pid);
+    return TRUE;
+  }
   auto handler = s.closeHandlers.find(static_cast<uint32_t>(dev::HandleKindOf(v)));
   if ((v & 1) == 0 && v < 0x40000000 && handler != s.closeHandlers.end() && handler->second(v)) return TRUE;
   // Process and thread IDs are handles on the platform; closing one is harmless.

@@ -38,6 +38,8 @@ void Rotate() {
   Wake();
 }
 
+size_t WindowSlots() { return S().windows.SlotCount(); }
+
 std::vector<HWND> TopLevelWindows() {
   std::vector<HWND> out;
   for (uint32_t v : S().topLevel) out.push_back(H(v));

@@ -202,5 +202,7 @@ bool CancelMenu();
 // How many menus exist (made or loaded and not yet destroyed, pop-ups
 // inside them included).
 size_t LiveMenuCount();
+// The window table's slots: live windows and slots free to be used again.
+size_t WindowSlots();
 
 }  // namespace dev::user

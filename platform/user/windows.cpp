@@ -36,6 +36,11 @@ void Unlink(Window* w) {
   if (s.pointerTarget == w->self) s.pointerTarget = 0;
   if (s.foreground == w->self) s.foreground = 0;
   if (w->cls) --w->cls->windows;
+  // A simulated window's icons are its program's and go with the window.
+  for (HICON& icon : w->simIcons) {
+    if (icon) gdi::DestroyDeviceIcon(icon);
+    icon = nullptr;
+  }
   if (w->parent == 0 && w->id && !(w->style & WS_CHILD)) DestroyMenu(reinterpret_cast<HMENU>(w->id));
   w->id = 0;
   s.windows.Remove(w->self);

@@ -98,6 +98,7 @@ struct Piece {
   std::u16string text;
   TextStyle style;
   bool rule = false;  // a horizontal rule across the line instead of text
+  bool marker = false;  // a list item's bullet or number, set in the indent
 };
 
 struct Line {
@@ -121,7 +122,9 @@ struct LayoutOptions {
 
 // Word wrap: lines break at blanks; a word wider than the line is broken
 // between characters, so no piece passes the right margin unless a single
-// character is wider than the whole line.
+// character is wider than the whole room of its line: then it stands alone
+// as the line's first piece of text, after nothing but the list marker that
+// a list item's first line may hold in its indent.
 Layout LayOut(const Document& doc, const LayoutOptions& options, Measurer& measure);
 
 }  // namespace dev::html

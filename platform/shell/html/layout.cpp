@@ -77,6 +77,13 @@ class LineSetter {
     Grow(style);
   }
 
+  // A list item's marker, in the indent left of the text: the line's text
+  // still begins at its left edge.
+  void PlaceMarker(int x, std::u16string text, const TextStyle& style, int width) {
+    PlaceAt(x, std::move(text), style, width);
+    line_.pieces.back().marker = true;
+  }
+
   void Rule() {
     Piece p;
     p.x = left_;
@@ -128,7 +135,7 @@ int SetBlock(const Block& b, int y, int left, int right, Measurer& m, Layout* ou
     std::u16string mark = b.marker + u" ";
     int w = m.TextWidth(mark, ms);
     if (w <= left) {
-      lines.PlaceAt(left - w, mark, ms, w);
+      lines.PlaceMarker(left - w, mark, ms, w);
     } else {
       // Wider than the room left of the text (a long number, deep in
       // nested lists on a narrow page): the marker leads the text as its

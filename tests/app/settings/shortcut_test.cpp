@@ -1,6 +1,7 @@
 // The memory-cleanup page: its three options, and the button that writes
 // "DizeVAR.lnk" into the Start menu's Programs folder: the bytes written for
-// either kind of module path, an existing file left alone, the shortcut
+// either kind of module path, an existing shortcut left alone and a damaged
+// file replaced, the shortcut
 // outliving "Отмена", and a store that cannot be written.
 #include <windows.h>
 
@@ -21,11 +22,13 @@ using tlvtest::kCleanup;
 using tlvtest::WithDevice;
 
 const char16_t kShortcut[] = u"\\Windows\\Start Menu\\Programs\\DizeVAR.lnk";
+// The name it is written under before it is moved into place.
+const char16_t kTemporary[] = u"\\Windows\\Start Menu\\Programs\\DizeVAR.lnk.tmp";
 
 // The file's bytes, or nothing when it does not exist.
-std::optional<std::string> ShortcutBytes() {
+std::optional<std::string> ShortcutBytes(const char16_t* path = kShortcut) {
   std::string host;
-  WithDevice([&] { host = dev::files::HostPath(kShortcut); });
+  WithDevice([&] { host = dev::files::HostPath(path); });
   std::ifstream in(host, std::ios::binary);
   if (!in) return std::nullopt;
   std::ostringstream bytes;
@@ -91,15 +94,41 @@ TEST_F(Shortcut, ASecondPressSaysItIsThereAndLeavesTheFile) {
   EXPECT_EQ(ShortcutBytes(), first);
 }
 
-TEST_F(Shortcut, AForeignFileOfThatNameCountsAsTheShortcut) {
+struct ExistingCase {
+  const char* name;
+  const char* contents;  // of the file already under the shortcut's name
+  bool kept;             // a shortcut (of any program) stays; anything else is replaced
+};
+
+class ExistingFile : public Shortcut, public ::testing::WithParamInterface<ExistingCase> {};
+
+// A file that the shell would not read as a shortcut, such as one cut short
+// when the program was stopped while writing it, is not "already there":
+// it is replaced by a whole shortcut, which leaves no temporary file behind.
+TEST_P(ExistingFile, AShortcutStaysAnythingElseIsReplaced) {
+  const ExistingCase& c = GetParam();
   dev::Profile profile = tlvtest::SmallDevice();
-  dev::FileSpec foreign;
-  foreign.path = kShortcut;
-  profile.files.push_back(foreign);
+  profile.program = dev::ProcessSpec{};
+  profile.program->path = u"\\Windows\\tlv.exe";
+  dev::FileSpec existing;
+  existing.path = kShortcut;
+  existing.contents = c.contents;
+  profile.files.push_back(existing);
   OpenCleanup(profile);
-  EXPECT_EQ(Press(), "Ярлык в меню уже есть");
-  EXPECT_EQ(ShortcutBytes(), std::string());
+  EXPECT_EQ(Press(), c.kept ? "Ярлык в меню уже есть" : "Ярлык успешно создан");
+  EXPECT_EQ(ShortcutBytes(), c.kept ? std::string(c.contents) : std::string("33#\\Windows\\tlv.exe -free"));
+  EXPECT_EQ(ShortcutBytes(kTemporary), std::nullopt);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Contents, ExistingFile,
+    ::testing::Values(ExistingCase{"Empty", "", false}, ExistingCase{"CutAfterTheCount", "33", false},
+                      ExistingCase{"NoProgram", "33# ", false},
+                      ExistingCase{"UnclosedQuote", "33#\"\\Program Files\\X", false},
+                      ExistingCase{"Text", "hello", false},
+                      ExistingCase{"AnotherProgram", "12#\\Windows\\calc.exe", true},
+                      ExistingCase{"AnotherProgramQuoted", "40#\"\\Program Files\\X\\x.exe\" -y", true}),
+    tlvtest::CaseNamed);
 
 TEST_F(Shortcut, TheShortcutOutlivesCancelAndTheOptionsKeepTheirValues) {
   OpenCleanup(tlvtest::SmallDevice(), {{"CloseRunningProgram", 0}, {"ShowMemStatus", 1}, {"SoundPlay", 1}});
@@ -146,6 +175,7 @@ TEST_P(ShortcutStore, AStoreThatCannotTakeTheFileIsReportedAndKeepsNone) {
   OpenCleanup(profile);
   EXPECT_EQ(Press(), "Не удалось создать ярлык в меню \"Пуск\"\n\nКод ошибки: " + std::to_string(GetParam().code));
   EXPECT_EQ(ShortcutBytes(), std::nullopt);
+  EXPECT_EQ(ShortcutBytes(kTemporary), std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, ShortcutStore,

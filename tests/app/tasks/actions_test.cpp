@@ -47,6 +47,13 @@ std::vector<int> ThreadLevels(const std::string& name) {
   return levels;
 }
 
+int SelectedRow(dev::Session& s) {
+  auto rows = s.MainListRows();
+  for (size_t i = 0; i < rows.size(); ++i)
+    if (rows[i].selected) return static_cast<int>(i);
+  return -1;
+}
+
 dev::gdi::ObjectCounts Objects() {
   dev::gdi::ObjectCounts counts;
   WithDevice([&] { counts = dev::gdi::LiveObjects(); });
@@ -466,6 +473,149 @@ TEST(PostToWindow, ATargetThatWentPostsNothingAndTheListIsRefreshed) {
   EXPECT_FALSE(Listed(s, "Заметки"));
 }
 
+// ---- Answers that come after a refresh ---------------------------------------------------
+
+// Three programs with a window each. The timer refreshes the list every two
+// seconds, beneath every question; the refresh puts the selection back by
+// position.
+dev::Profile ThreeProgramDevice() {
+  dev::Profile profile = SmallDevice();
+  for (const auto& [name, title] : {std::pair{"alpha.exe", "Альфа"}, {"beta.exe", "Бета"}, {"gamma.exe", "Гамма"}}) {
+    dev::ProcessSpec p = Program(name);
+    p.windows.push_back(tlvtest::Window(title));
+    AddProcess(profile, p);
+  }
+  return profile;
+}
+
+enum class Asked { Terminate, Priority, CloseWindow, WindowPriority, SendMessage };
+
+struct AskedCase {
+  const char* name;
+  Asked action;
+  bool entryEnds;  // the entry itself ends under the question, not the one before it
+};
+
+class AnswerAfterARefresh : public ::testing::TestWithParam<AskedCase> {};
+
+// The user selects beta (or its window) and is asked; beneath the question
+// a program listed before it ends and the timer's refresh moves the
+// selection onto gamma. The answer acts on beta all the same, and when beta
+// itself has gone, it reports the system's code and touches nothing else.
+TEST_P(AnswerAfterARefresh, ActsOnTheEntryTheUserWasAskedAbout) {
+  const AskedCase& c = GetParam();
+  bool windows = c.action == Asked::CloseWindow || c.action == Asked::WindowPriority || c.action == Asked::SendMessage;
+  auto session = tlvtest::Run(ThreeProgramDevice(), {{"RefreshOnTime", 1},
+                                                     {"RefreshTime", 2},
+                                                     {"ViewData", windows ? 1u : 0u},
+                                                     {"SaveViewOnClose", 1},
+                                                     {"WarningOnChangePriority", 1}});
+  dev::Session& s = *session;
+  const std::string target = windows ? "Бета" : "beta.exe", next = windows ? "Гамма" : "gamma.exe";
+  s.Advance(0);
+  Command(s, 40010);  // the window view lists the program's own window first, now visible
+  TapRow(s, target);
+  s.ClearEvents();
+  bool priority = c.action == Asked::Priority || c.action == Asked::WindowPriority;
+  Command(s, priority ? 40071u : c.action == Asked::SendMessage ? kSendMessage : kTerminate);  // 40071: level 5
+  if (priority)
+    ASSERT_TRUE(s.OpenMessageBox());
+  else
+    ASSERT_NE(tlvtest::OpenDialog(), nullptr);
+
+  s.EndProcess(c.entryEnds ? "beta.exe" : "alpha.exe");
+  s.Advance(2000);
+  auto rows = s.MainListRows();
+  ASSERT_GE(SelectedRow(s), 0);
+  EXPECT_EQ(rows[SelectedRow(s)].name(), next) << "the refresh moved the selection";
+
+  switch (c.action) {
+    case Asked::Priority:
+    case Asked::WindowPriority:
+      s.AnswerMessageBox(IDYES);
+      break;
+    case Asked::SendMessage:
+      TapControl(s, IDC_SEND);  // WM_CLOSE, the first of the list
+      break;
+    default:
+      TapControl(s, IDC_TERMINATE_YES);
+      break;
+  }
+  auto box = s.OpenMessageBox();
+  const std::string terminated = "Ошибка при завершении процесса\n\nКод ошибки: ";
+  const std::string reprioritised = "Ошибка при изменении класса приоритета процесса\n\nКод ошибки: ";
+
+  // Nothing reaches gamma, whatever the answer did to beta.
+  EXPECT_EQ(ThreadLevels("gamma.exe"), std::vector<int>{3});
+  EXPECT_FALSE(s.HasEvent("TerminateProcess gamma.exe"));
+  EXPECT_FALSE(s.HasEvent("WM_CLOSE to \"Гамма\""));
+  if (c.entryEnds) {
+    switch (c.action) {
+      case Asked::Terminate:
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->text, terminated + std::to_string(ERROR_INVALID_PARAMETER));
+        break;
+      case Asked::CloseWindow:
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->text, terminated + std::to_string(ERROR_INVALID_WINDOW_HANDLE));
+        break;
+      case Asked::Priority:
+      case Asked::WindowPriority:
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->text.substr(0, reprioritised.size()), reprioritised);
+        break;
+      case Asked::SendMessage:
+        EXPECT_FALSE(box) << box->text;
+        EXPECT_TRUE(Posted(s).empty());
+        break;
+    }
+    if (box) s.AnswerMessageBox(IDOK);
+    EXPECT_EQ(tlvtest::OpenDialog(), nullptr);
+    EXPECT_FALSE(s.HasEvent("TerminateProcess"));
+    return;
+  }
+  EXPECT_FALSE(box) << box->text;
+  EXPECT_EQ(tlvtest::OpenDialog(), nullptr);
+  switch (c.action) {
+    case Asked::Terminate:
+      EXPECT_TRUE(s.HasEvent("TerminateProcess beta.exe"));
+      EXPECT_FALSE(Listed(s, "beta.exe"));
+      break;
+    case Asked::Priority:
+    case Asked::WindowPriority:
+      EXPECT_EQ(ThreadLevels("beta.exe"), std::vector<int>{5});
+      break;
+    case Asked::CloseWindow:
+      EXPECT_TRUE(s.HasEvent("message WM_CLOSE to \"Бета\""));
+      EXPECT_FALSE(Listed(s, "Бета"));
+      break;
+    case Asked::SendMessage: {
+      auto posted = Posted(s);
+      ASSERT_EQ(posted.size(), 1u);
+      EXPECT_EQ(posted[0].substr(0, posted[0].find(" (pid")), "message WM_CLOSE to \"Бета\"");
+      break;
+    }
+  }
+  // After the action the list is refreshed and the selection kept by position.
+  if (c.action == Asked::Terminate) {
+    EXPECT_EQ(SelectedRow(s), 1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Actions, AnswerAfterARefresh,
+    ::testing::Values(AskedCase{"Terminate", Asked::Terminate, false},
+                      AskedCase{"TerminateGone", Asked::Terminate, true},
+                      AskedCase{"Priority", Asked::Priority, false},
+                      AskedCase{"PriorityGone", Asked::Priority, true},
+                      AskedCase{"CloseWindow", Asked::CloseWindow, false},
+                      AskedCase{"CloseWindowGone", Asked::CloseWindow, true},
+                      AskedCase{"WindowPriority", Asked::WindowPriority, false},
+                      AskedCase{"WindowPriorityGone", Asked::WindowPriority, true},
+                      AskedCase{"SendMessage", Asked::SendMessage, false},
+                      AskedCase{"SendMessageGone", Asked::SendMessage, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---- Go to process ---------------------------------------------------------------------
 
 // Thirty processes, the window's own sorted last, so its row lies far below
@@ -481,13 +631,6 @@ dev::Profile LongListDevice() {
   zed.windows.push_back(tlvtest::Window("Последний"));
   AddProcess(profile, zed);
   return profile;
-}
-
-int SelectedRow(dev::Session& s) {
-  auto rows = s.MainListRows();
-  for (size_t i = 0; i < rows.size(); ++i)
-    if (rows[i].selected) return static_cast<int>(i);
-  return -1;
 }
 
 class GoToProcessBy : public ::testing::TestWithParam<bool> {};

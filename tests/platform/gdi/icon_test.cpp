@@ -356,4 +356,48 @@ TEST(IconFormat, ChoosesTheNearestSizeThenTheMostColours) {
   for (const Case& c : cases) EXPECT_EQ(dev::gdi::ChooseIconEntry(e, c.cx, c.cx), c.pick) << c.cx;
 }
 
+// A BI_RGB header of the given width, height and depth, followed by `pixels`
+// bytes of zero: enough for any image the reader accepts.
+std::vector<uint8_t> DibHeader(uint32_t width, uint32_t height, unsigned bpp, size_t pixels) {
+  std::vector<uint8_t> b;
+  Put32(b, 40);
+  Put32(b, width);
+  Put32(b, height);
+  Put16(b, 1);
+  Put16(b, bpp);
+  for (int i = 0; i < 6; ++i) Put32(b, 0);
+  b.resize(b.size() + pixels, 0);
+  return b;
+}
+
+// Sizes are refused when they are not positive or beyond 1024 pixels, the
+// height taken without its sign (which gives the row order); the most
+// negative height has no positive value and is refused too.
+TEST(IconFormat, HeadersOfImpossibleSizesAreRefused) {
+  struct Case {
+    const char* name;
+    uint32_t width, height;
+    bool dib, icon;  // accepted as a bitmap, as an icon image (height doubled)
+  } cases[] = {
+      {"bottom-up", 16, 32, true, true},
+      {"top-down", 16, static_cast<uint32_t>(-32), true, true},
+      {"most negative height", 16, 0x80000000u, false, false},
+      {"most negative width", 0x80000000u, 32, false, false},
+      {"zero height", 16, 0, false, false},
+      {"one row: none for an icon", 16, 1, true, false},
+      {"too tall", 16, 2050, false, false},
+      {"too tall top-down", 16, static_cast<uint32_t>(-2050), false, false},
+      {"tallest icon", 16, 2048, false, true},
+      {"widest", 1024, 2, true, true},
+      {"too wide", 1025, 2, false, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> bytes = DibHeader(c.width, c.height, 24, 1u << 20);
+    dev::gdi::Surface surface;
+    IconImage icon;
+    EXPECT_EQ(dev::gdi::DecodeDib(bytes.data(), bytes.size(), &surface), c.dib) << c.name;
+    EXPECT_EQ(dev::gdi::DecodeIconImage(bytes.data(), bytes.size(), &icon), c.icon) << c.name;
+  }
+}
+
 }  // namespace

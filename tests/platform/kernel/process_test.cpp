@@ -215,6 +215,64 @@ TEST(Processes, StartedOnesAndASecondProgramJoinTheEndOfTheWalk) {
   dev::kernel::SetCurrentThread(first.threadId);
 }
 
+// A started process takes the lowest slot an ended one left, and a heap ID
+// an ended heap left with room enough for its blocks.
+TEST(Processes, AStartedProcessTakesTheSlotAndHeapIdsAnEndedOneLeft) {
+  Boot(kDevice);
+  uint32_t tmail = Pid(2);
+  std::vector<PROCESSENTRY32> before = WalkProcesses();
+  ASSERT_EQ(before[2].th32ProcessID, tmail);
+  uint32_t tmailHeap = WalkHeaps(tmail).heaps.at(0).th32HeapID;
+  dev::kernel::EndProcess(tmail);
+  dev::ProcessSpec mail;
+  mail.path = u"\\Windows\\pmail.exe";
+  mail.heaps.push_back(dev::HeapSpec{0, {dev::HeapBlockSpec{1000, false}}});
+  uint32_t started = dev::kernel::StartProcess(mail);
+  std::vector<PROCESSENTRY32> after = WalkProcesses();
+  ASSERT_EQ(after.back().th32ProcessID, started);
+  EXPECT_EQ(after.back().th32MemoryBase, before[2].th32MemoryBase);
+  EXPECT_EQ(after.back().th32AccessKey, before[2].th32AccessKey);
+  EXPECT_EQ(WalkHeaps(started).heaps.at(0).th32HeapID, tmailHeap);
+}
+
+// Programs that end and start again for ever: the newest ended ones stay
+// known, an older one only while a handle holds it, and the tables keep
+// their size.
+TEST(Processes, EndedOnesAreForgottenOnceNoHandleHoldsThem) {
+  Boot(kDevice);
+  uint32_t calc = Pid(1);
+  HANDLE held = OpenProcess(PROCESS_TERMINATE, FALSE, calc);
+  ASSERT_TRUE(TerminateProcess(held, 7));
+  dev::ProcessSpec mail;
+  mail.path = u"\\Windows\\pmail.exe";
+  mail.heaps.push_back(dev::HeapSpec{0, {dev::HeapBlockSpec{1000, false}}});
+  mail.threads.resize(2);
+  auto churn = [&](int rounds) {
+    for (int i = 0; i < rounds; ++i) dev::kernel::EndProcess(dev::kernel::StartProcess(mail));
+  };
+  churn(40);
+  dev::kernel::TableSizes early = dev::kernel::KernelTableSizes();
+  churn(400);
+  EXPECT_EQ(dev::kernel::KernelTableSizes(), early);
+
+  auto known = [](uint32_t pid) {
+    for (const dev::kernel::ProcessInfo& p : dev::kernel::Processes())
+      if (p.id == pid) return true;
+    return false;
+  };
+  DWORD code = 0;
+  ASSERT_TRUE(known(calc));
+  EXPECT_TRUE(GetExitCodeProcess(held, &code));
+  EXPECT_EQ(code, 7u);
+  EXPECT_EQ(WaitForSingleObject(held, 0), DWORD(WAIT_OBJECT_0));
+  EXPECT_TRUE(CloseHandle(held));
+  EXPECT_FALSE(known(calc));
+  EXPECT_EQ(dev::kernel::KernelTableSizes().processes, early.processes - 1);
+  // Its ID names nothing now.
+  EXPECT_FALSE(GetExitCodeProcess(H(calc), &code));
+  EXPECT_EQ(OpenProcess(PROCESS_TERMINATE, FALSE, calc), nullptr);
+}
+
 TEST(LastError, IsKeptPerDeviceThread) {
   dev::kernel::ProgramIds program = Boot(kDevice);
   uint32_t other = dev::kernel::MainThreadOf(Pid(2));

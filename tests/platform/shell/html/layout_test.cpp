@@ -89,6 +89,24 @@ TEST(HtmlLayout, BlocksListsAndBreaks) {
   // The marker sits in the indent, the item's text at the indent.
   EXPECT_EQ(l.lines[2].pieces.at(1).x, 4 + 16);
   EXPECT_LT(l.lines[2].pieces.at(0).x, 4 + 16);
+  EXPECT_TRUE(l.lines[2].pieces.at(0).marker);
+  EXPECT_FALSE(l.lines[2].pieces.at(1).marker);
+}
+
+// A line takes at least one character: one wider than the line's whole room
+// stands alone at the text's left edge, after the marker in the indent.
+TEST(HtmlLayout, ACharacterWiderThanTheRoomFollowsTheMarker) {
+  // 32 pixels wide: the item's text starts at 16 (half the line) and has 12
+  // pixels; the bold heading character (a surrogate pair) is 16.
+  Layout l = Lay("<h3><li>&#82289", 32);
+  ASSERT_EQ(l.lines.size(), 2u);  // the empty heading, then the item
+  const std::vector<Piece>& pieces = l.lines[1].pieces;
+  ASSERT_EQ(pieces.size(), 2u);
+  EXPECT_TRUE(pieces[0].marker);
+  EXPECT_EQ(pieces[0].x + pieces[0].width, 16);
+  EXPECT_FALSE(pieces[1].marker);
+  EXPECT_EQ(pieces[1].x, 16);
+  EXPECT_EQ(pieces[1].width, 16);
 }
 
 // "10. " in bold is 32 pixels, wider than the 20 left of the item's text:
