@@ -46,7 +46,7 @@ HICON GetEntryIcon(const struct TaskEntry* entry);
 // by position, so by the time of the answer the selected row may be another
 // entry: the answer acts on the entry taken when the question opened.
 typedef struct KeptEntry {
-  int taken;                // 0 when there was no entry to take (a view that is neither)
+  int taken;                // 0 when there was no entry to take (see GetTaskEntry)
   DWORD processId;          // the process, or the window's process
   WCHAR exeName[MAX_PATH];  // that process's executable file name
   HWND window;              // the window (window view); null for a process
