@@ -626,9 +626,12 @@ HWND Session::CloseTarget(std::string* why) {
   if (main) {
     std::optional<user::WindowInfo> info = user::GetWindowInfo(main);
     if (info && info->enabled) return main;
+    // Its dialog, not the other windows it owns (its menu bar's window is
+    // one, hidden for good): once minimised the dialog is no longer the
+    // front one of them.
     for (HWND w : user::TopLevelWindows()) {
       std::optional<user::WindowInfo> popup = user::GetWindowInfo(w);
-      if (popup && popup->owner == main && popup->enabled) {
+      if (popup && popup->owner == main && popup->dialog && popup->enabled) {
         if (reachable(popup)) return w;
         *why = "its dialog \"" + ToUtf8(popup->text) + "\" is hidden";
         return nullptr;

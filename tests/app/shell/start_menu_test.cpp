@@ -118,4 +118,42 @@ TEST(StartMenu, TheWindowToCloseIsTheDialogThenTheMainWindow) {
   EXPECT_EQ(why, "its dialog \"Информация...\" is hidden");
 }
 
+
+// The cross over a dialog minimises the program with it; closing the device's
+// window then still finds the dialog to close, with a main window and
+// without one (the cleanup's result of -free), and the run goes on as the
+// user's closing would take it.
+class MinimisedDialog : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(MinimisedDialog, IsStillTheWindowToClose) {
+  bool free = *GetParam() != 0;
+  std::unique_ptr<dev::Session> s = tlvtest::Run(CalendarDevice(), {}, GetParam());
+  if (!free) tlvtest::Command(*s, IDM_COMPACT_ALL);
+  HWND dialog = tlvtest::OpenDialog();
+  ASSERT_NE(dialog, nullptr);
+  dev::shell::NavigationView nav = Nav();
+  ASSERT_EQ(nav.button, dev::shell::TitleButton::Close);
+  s->Tap((nav.buttonRect.left + nav.buttonRect.right) / 2, (nav.buttonRect.top + nav.buttonRect.bottom) / 2);
+  ASSERT_NE(s->NavigationTitle(), "Информация...") << "the cross minimises";
+
+  std::string why;
+  EXPECT_EQ(s->CloseTarget(&why), dialog) << why;
+  WithDevice([&] {
+    PostMessageW(dialog, WM_CLOSE, 0, 0);
+    dev::Wake();
+  });
+  s->WaitIdle();
+  EXPECT_EQ(tlvtest::OpenDialog(), nullptr);
+  if (free) {
+    EXPECT_TRUE(s->Exited());
+    EXPECT_EQ(s->ExitCode(), 1);
+  } else {
+    EXPECT_FALSE(s->Exited());
+    EXPECT_EQ(s->CloseTarget(&why), s->MainWindow()) << why;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLines, MinimisedDialog, ::testing::Values("", "-free"),
+                         [](const auto& info) { return std::string(*info.param ? "Free" : "MainWindow"); });
+
 }  // namespace
