@@ -50,7 +50,8 @@ for doc in README.md docs/automation.md; do
 done
 
 # README.md's profile of a few lines, and its registry lines put into a new
-# data folder before a start, each run as they stand.
+# data folder before a start, each run as they stand; the registry lines
+# must change what the start shows.
 block() {  # block PATTERN FILE: the code block whose first line matches
   awk -v pat="$1" '/^```/ { if (inside && keep) exit; inside = !inside; first = 1; next }
     inside { if (first) { keep = ($0 ~ pat); first = 0 } if (keep) print }' "$2"
@@ -65,6 +66,12 @@ run "README.md: the profile of a few lines" --device "$work/few.dev"
 mkdir -p "$work/shown"
 cp "$work/registry.txt" "$work/shown/registry.txt"
 run "README.md: the registry lines" --data "$work/shown"
+# They take effect: the memory column shows its unit letters.
+if ! printf '%s\n' "$out" | grep -q ' K$'; then
+  echo "FAILED: README.md's registry lines did not take effect (no unit letter in the memory column)"
+  printf '%s\n' "$out" | head -n 3
+  failed=1
+fi
 
 # The example script of docs/automation.md, written to a file as it stands.
 awk '/^### Example/ { found = 1; next } found && /^```/ { if (inside) exit; inside = 1; next } inside { print }' \
