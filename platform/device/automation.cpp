@@ -604,12 +604,23 @@ void Session::PostToMain(const char* what, UINT message, WPARAM wParam) {
 void Session::Close() { PostToMain("Close", WM_CLOSE, 0); }
 
 bool Session::CloseFrontWindow() {
+  HWND target = nullptr;
   {
     DeviceLock lock;
     HWND front = GetForegroundWindow();
     DWORD pid = 0;
-    if (!front || !GetWindowThreadProcessId(front, &pid) || pid != programPid_) return false;
-    PostMessageW(front, WM_CLOSE, 0, 0);
+    if (front && GetWindowThreadProcessId(front, &pid) && pid == programPid_) target = front;
+  }
+  if (!target) {
+    // Another program is in front (the navigation bar's cross minimised the
+    // program's dialog): the window its user would bring back and close.
+    std::string why;
+    target = CloseTarget(&why);
+    if (!target) return false;
+  }
+  {
+    DeviceLock lock;
+    PostMessageW(target, WM_CLOSE, 0, 0);
     Wake();
   }
   Settle();

@@ -199,8 +199,9 @@ class Session {
   // WM_CLOSE to the program's main window, as the user closing it.
   void Close();
   // WM_CLOSE to the window in front when it is the program's (a dialog it
-  // shows without a main window, say), as the user closing it; false when the
-  // window in front is not the program's.
+  // shows without a main window, say), as the user closing it; when another
+  // program's window is in front, to CloseTarget's window (a minimised
+  // dialog). False when there is none the user could reach.
   bool CloseFrontWindow();
   // The window a user closes next to end the program: the main window, or
   // while a modal dialog disables it that dialog, or without a main window
