@@ -57,10 +57,13 @@ RECT StartButtonRect() { return RECT{0, 0, BarHeight(), BarHeight()}; }
 
 std::vector<StartMenuEntry> StartMenuEntries() {
   std::vector<StartMenuEntry> out;
+  // The menu lists the folder's shortcuts; any other file (a shortcut still
+  // being written under a temporary name, say) is not a program to start.
   for (const std::u16string& name : StartMenuPrograms()) {
+    if (!EndsWithLnk(name)) continue;
     StartMenuEntry e;
     e.shortcut = name;
-    e.text = EndsWithLnk(name) ? name.substr(0, name.size() - 4) : name;
+    e.text = name.substr(0, name.size() - 4);
     out.push_back(e);
   }
   for (HWND w : user::TopLevelWindows()) {

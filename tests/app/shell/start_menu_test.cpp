@@ -71,6 +71,7 @@ TEST(StartMenu, AMinimisedProgramAndTheShortcutsAreListedAndChosen) {
   std::unique_ptr<dev::Session> s = tlvtest::Run(CalendarDevice());
   WriteShortcut(u"Календарь.lnk", u"22#\\Windows\\calendar.exe");
   WriteShortcut(u"DizeVAR.lnk", u"33#\"\\Program Files\\Tolvane\\tolvane.exe\" -free");
+  WriteShortcut(u"DizeVAR.lnk.tmp", u"33#\"\\Program Files\\Tolvane\\tolvane.exe\" -free");  // a write cut short
   dev::shell::NavigationView nav = Nav();
   ASSERT_EQ(nav.button, dev::shell::TitleButton::Close);
   s->Tap((nav.buttonRect.left + nav.buttonRect.right) / 2, (nav.buttonRect.top + nav.buttonRect.bottom) / 2);
