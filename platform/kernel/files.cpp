@@ -260,13 +260,32 @@ void PutLE(std::string& out, uint32_t v, int bytes) {
 
 // A quarter of a second of an 880 Hz tone, 22050 Hz 16-bit mono, faded in
 // and out: what the device plays when a profile gives a sound no bytes.
+// Sample i is lround(32767 * 0.3 * fade * sin(2 pi 880 i / 22050)). The sine
+// is carried from sample to sample by the angle-sum rule, which stays within
+// about 1e-12 of the library's sine over the tone; a sample whose scaled value
+// falls near a rounding boundary takes the library's sine, so every sample is
+// what the formula gives.
 std::string MakeToneWav() {
   const uint32_t rate = 22050, samples = rate / 4;
-  std::string data;
+  const double step = 2 * M_PI * 880.0 / rate;
+  const double stepSin = std::sin(step), stepCos = std::cos(step);
+  std::string data(static_cast<size_t>(samples) * 2, '\0');
+  double s = 0, c = 1;  // sin and cos of sample i's angle
   for (uint32_t i = 0; i < samples; ++i) {
     double fade = std::min(1.0, std::min(i, samples - i) / (rate * 0.01));
-    double v = std::sin(2 * M_PI * 880.0 * i / rate) * 0.3 * fade;
-    PutLE(data, static_cast<uint16_t>(static_cast<int16_t>(std::lround(v * 32767))), 2);
+    double scaled = s * 0.3 * fade * 32767;
+    auto lower = static_cast<long>(scaled);
+    lower -= lower > scaled;  // the floor
+    double frac = scaled - static_cast<double>(lower);
+    long rounded = lower + (frac > 0.5);
+    if (frac > 0.5 - 1e-6 && frac < 0.5 + 1e-6)
+      rounded = std::lround(std::sin(2 * M_PI * 880.0 * i / rate) * 0.3 * fade * 32767);
+    auto v = static_cast<uint16_t>(static_cast<int16_t>(rounded));
+    data[2 * i] = static_cast<char>(v & 0xFF);
+    data[2 * i + 1] = static_cast<char>(v >> 8);
+    double next = s * stepCos + c * stepSin;
+    c = c * stepCos - s * stepSin;
+    s = next;
   }
   std::string wav = "RIFF";
   PutLE(wav, 36 + static_cast<uint32_t>(data.size()), 4);

@@ -2,6 +2,10 @@
 // host, and the file API's results and errors.
 
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include <filesystem>
 #include <fstream>
@@ -77,6 +81,18 @@ TEST_F(FileStore, BootLaysOutTheStandardFoldersAndTheProfilesFiles) {
   memcpy(&dataSize, wav.data() + 40, 4);
   EXPECT_EQ(riffSize, wav.size() - 8);
   EXPECT_EQ(dataSize, wav.size() - 44);
+  // Every sample is the faded 880 Hz sine at 22050 Hz, rounded.
+  const uint32_t rate = 22050, samples = rate / 4;
+  ASSERT_EQ(dataSize, samples * 2);
+  int wrong = 0;
+  for (uint32_t i = 0; i < samples; ++i) {
+    double fade = std::min(1.0, std::min(i, samples - i) / (rate * 0.01));
+    auto want = static_cast<int16_t>(std::lround(std::sin(2 * M_PI * 880.0 * i / rate) * 0.3 * fade * 32767));
+    int16_t got;
+    memcpy(&got, wav.data() + 44 + 2 * i, 2);
+    wrong += got != want;
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(FileStore, ABootKeepsWhatIsAlreadyThere) {
