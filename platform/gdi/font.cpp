@@ -12,9 +12,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <tuple>
+
+// The generated table (tools/glyphs), where the program links one.
+extern "C" const dev::gdi::BuiltFonts* tlv_built_fonts() __attribute__((weak));
 
 namespace dev::gdi {
 
@@ -129,18 +133,108 @@ int ChooseFile(const LOGFONTW& lf) {
   return file;
 }
 
+// The table's entry for a font file, when the file here is the one the
+// table was made from.
+const BuiltFile* BuiltFileFor(int file) {
+  static const BuiltFile* found[kFileCount];
+  static bool tried[kFileCount];
+  if (tried[file]) return found[file];
+  tried[file] = true;
+  const BuiltFonts* table = LinkedBuiltFonts();
+  if (!table) return nullptr;
+  const FileView& bytes = FileBytes(file);
+  for (int i = 0; i < table->fileCount; ++i) {
+    const BuiltFile& b = table->files[i];
+    if (b.file == file && b.size == bytes.size && FontDirectoryLength(bytes.data, bytes.size) == b.directoryLength &&
+        std::memcmp(bytes.data, b.directory, b.directoryLength) == 0)
+      found[file] = &b;
+  }
+  return found[file];
+}
+
+const BuiltFace* BuiltFaceFor(int file, int cell, int em64, bool aa) {
+  if (!BuiltFileFor(file)) return nullptr;
+  const BuiltFonts* table = LinkedBuiltFonts();
+  for (int i = 0; i < table->faceCount; ++i) {
+    const BuiltFace& f = table->faces[i];
+    if (f.file == file && f.cell == cell && f.em64 == em64 && f.antialiased == aa) return &f;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
-FontFace* MakeFace(int file, int cell, int em64, bool aa) {
-  auto* f = new FontFace();
-  f->antialiased = aa;
+const BuiltFonts* LinkedBuiltFonts() { return tlv_built_fonts ? tlv_built_fonts() : nullptr; }
+
+const char* FontFileName(int file) { return file >= 0 && file < kFileCount ? kFileNames[file] : nullptr; }
+
+const uint8_t* FontFileData(int file, size_t* size) {
+  const FileView& bytes = FileBytes(file);
+  *size = bytes.size;
+  return bytes.data;
+}
+
+uint32_t FontDirectoryLength(const uint8_t* data, size_t size) {
+  if (!data || size < 12) return 0;
+  uint32_t length = 12 + 16u * ((static_cast<uint32_t>(data[4]) << 8) | data[5]);
+  return length <= size ? length : 0;
+}
+
+void FontFileMetrics(int file, int* winAscent, int* winDescent, int* unitsPerEm) {
+  *winAscent = 1901;
+  *winDescent = 483;
+  *unitsPerEm = 2048;
   const FileView& bytes = FileBytes(file);
   FT_Face face = nullptr;
   if (Library() && bytes.size &&
       FT_New_Memory_Face(Library(), bytes.data, static_cast<FT_Long>(bytes.size), 0, &face) == 0) {
-    FT_Set_Char_Size(face, 0, em64, 72, 72);
-    f->ftFace_ = face;
+    auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    if (os2 && os2->usWinAscent + os2->usWinDescent > 0) {
+      *winAscent = os2->usWinAscent;
+      *winDescent = os2->usWinDescent;
+    }
+    *unitsPerEm = face->units_per_EM;
+    FT_Done_Face(face);
   }
+}
+
+FontFace* MakeFace(int file, int cell, int em64, bool aa, bool useBuilt);
+
+FontFace* MakeFreeTypeFace(int file, int cell, int em64, bool aa) { return MakeFace(file, cell, em64, aa, false); }
+
+bool FontFace::OpenFace() {
+  if (faceTried_) return ftFace_ != nullptr;
+  faceTried_ = true;
+  const FileView& bytes = FileBytes(file_);
+  FT_Face face = nullptr;
+  if (Library() && bytes.size &&
+      FT_New_Memory_Face(Library(), bytes.data, static_cast<FT_Long>(bytes.size), 0, &face) == 0) {
+    FT_Set_Char_Size(face, 0, em64_, 72, 72);
+    ftFace_ = face;
+  }
+  return ftFace_ != nullptr;
+}
+
+FontFace* MakeFace(int file, int cell, int em64, bool aa, bool useBuilt) {
+  auto* f = new FontFace();
+  f->antialiased = aa;
+  f->file_ = file;
+  f->em64_ = em64;
+  if (const BuiltFace* b = useBuilt ? BuiltFaceFor(file, cell, em64, aa) : nullptr) {
+    // Its FreeType face is opened only for a glyph the table lacks.
+    f->built_ = b;
+    f->height = b->height;
+    f->ascent = b->ascent;
+    f->descent = b->descent;
+    f->internalLeading = b->internalLeading;
+    f->externalLeading = b->externalLeading;
+    f->aveCharWidth = b->aveCharWidth;
+    f->maxCharWidth = b->maxCharWidth;
+    f->underlinePos = b->underlinePos;
+    f->lineThickness = b->lineThickness;
+    return f;
+  }
+  FT_Face face = f->OpenFace() ? static_cast<FT_Face>(f->ftFace_) : nullptr;
   f->height = cell;
   int winA = 1901, winD = 483, upem = 2048;
   if (face) {
@@ -175,30 +269,18 @@ FontFace* FontFace::For(const LOGFONTW& lfIn, int dpi) {
   LOGFONTW lf = lfIn;
   if (lf.lfHeight == 0) lf.lfHeight = SystemLogFont(dpi).lfHeight;
   int file = ChooseFile(lf);
-  const FileView& bytes = FileBytes(file);
-  int winA = 1901, winD = 483, upem = 2048;
-  // The size arithmetic needs the face's vertical metrics; DejaVu's are the
-  // defaults above, read from the file when it is there.
+  // The size arithmetic needs the face's vertical metrics, read once per file.
   static int metrics[kFileCount][3];
   if (!metrics[file][2]) {
-    metrics[file][0] = winA;
-    metrics[file][1] = winD;
-    metrics[file][2] = upem;
-    FT_Face face = nullptr;
-    if (Library() && bytes.size &&
-        FT_New_Memory_Face(Library(), bytes.data, static_cast<FT_Long>(bytes.size), 0, &face) == 0) {
-      auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
-      if (os2 && os2->usWinAscent + os2->usWinDescent > 0) {
-        metrics[file][0] = os2->usWinAscent;
-        metrics[file][1] = os2->usWinDescent;
-      }
-      metrics[file][2] = face->units_per_EM;
-      FT_Done_Face(face);
+    if (const BuiltFile* b = BuiltFileFor(file)) {
+      metrics[file][0] = b->winAscent;
+      metrics[file][1] = b->winDescent;
+      metrics[file][2] = b->unitsPerEm;
+    } else {
+      FontFileMetrics(file, &metrics[file][0], &metrics[file][1], &metrics[file][2]);
     }
   }
-  winA = metrics[file][0];
-  winD = metrics[file][1];
-  upem = metrics[file][2];
+  int winA = metrics[file][0], winD = metrics[file][1], upem = metrics[file][2];
 
   // A positive height is the cell (ascent + descent); a negative one is the
   // em, the cell without its internal leading.
@@ -222,7 +304,7 @@ FontFace* FontFace::For(const LOGFONTW& lfIn, int dpi) {
   auto key = std::make_tuple(file, cell, em64, aa);
   auto it = faces->find(key);
   if (it != faces->end()) return it->second;
-  FontFace* f = MakeFace(file, cell, em64, aa);
+  FontFace* f = MakeFace(file, cell, em64, aa, true);
   faces->emplace(key, f);
   return f;
 }
@@ -231,11 +313,28 @@ void FontFace::Load(char16_t c, Glyph* g) {
   g->loaded = true;
   // Control characters take no room and show nothing.
   if (c < 0x20 || c == 0x7F) return;
-  auto* face = static_cast<FT_Face>(ftFace_);
-  if (!face) {
+  int slot = built_ ? BuiltGlyphSlot(c) : -1;
+  if (slot < 0) {
+    Render(c, g);
+    return;
+  }
+  const BuiltGlyph& b = built_->glyphs[slot];
+  g->advance = b.advance;
+  g->left = b.left;
+  g->top = b.top;
+  g->width = b.width;
+  g->height = b.height;
+  g->offset = static_cast<uint32_t>(store_.size());
+  const uint8_t* bytes = LinkedBuiltFonts()->coverage + b.offset;
+  store_.insert(store_.end(), bytes, bytes + static_cast<size_t>(b.width) * b.height);
+}
+
+void FontFace::Render(char16_t c, Glyph* g) {
+  if (!OpenFace()) {
     g->advance = std::max(1, height / 2);
     return;
   }
+  auto* face = static_cast<FT_Face>(ftFace_);
   FT_Int32 flags = FT_LOAD_RENDER | (antialiased ? FT_LOAD_TARGET_NORMAL : (FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME));
   if (FT_Load_Char(face, c, flags) != 0) {
     g->advance = std::max(1, height / 2);
