@@ -66,20 +66,20 @@ Session::Session(std::string_view profileText) {
   Profile profile;
   std::string error;
   if (!ParseProfile(options.profileText, options.profileName, &profile, &error)) throw AutomationError(error);
-  BootDevice(profile, options.dataDir, options.clock);
+  BootDevice(std::move(profile), options.dataDir, options.clock);
 }
 
 Session::Session(const SessionOptions& options) : idleGuardMs_(options.idleGuardMs) {
-  Profile profile;
   if (options.profile) {
-    profile = *options.profile;
+    BootDevice(*options.profile, options.dataDir, options.clock);
   } else if (!options.profileText.empty()) {
+    Profile profile;
     std::string error;
     if (!ParseProfile(options.profileText, options.profileName, &profile, &error)) throw AutomationError(error);
+    BootDevice(std::move(profile), options.dataDir, options.clock);
   } else {
-    profile = DefaultProfile();
+    BootDevice(DefaultProfile(), options.dataDir, options.clock);
   }
-  BootDevice(profile, options.dataDir, options.clock);
 }
 
 // The program's thread is stopped before the device shuts down, so that it
@@ -90,7 +90,8 @@ Session::~Session() {
   Shutdown();
 }
 
-void Session::BootDevice(const Profile& profile, const std::string& dataDir, ClockMode clock) {
+// The profile is copied once, into the device's own (BootedProfile).
+void Session::BootDevice(Profile profile, const std::string& dataDir, ClockMode clock) {
   {
     DeviceLock lock;
     // The program's thread of an earlier session may still be parked on the
@@ -99,12 +100,12 @@ void Session::BootDevice(const Profile& profile, const std::string& dataDir, Clo
       throw AutomationError("a program has already run on this process's device; one Session per process");
   }
   BootOptions boot;
-  boot.profile = profile;
+  boot.profile = std::move(profile);
   boot.dataDir = dataDir;
   boot.clock = clock;
   std::string error;
   DeviceLock lock;
-  if (!Boot(boot, &error, &bootWarning_)) throw AutomationError(error);
+  if (!Boot(std::move(boot), &error, &bootWarning_)) throw AutomationError(error);
 }
 
 const Profile& Session::profile() const { return BootedProfile(); }

@@ -327,7 +327,7 @@ class Session {
   int ExitCode();
 
  private:
-  void BootDevice(const Profile& profile, const std::string& dataDir, ClockMode clock);
+  void BootDevice(Profile profile, const std::string& dataDir, ClockMode clock);
   void Settle();
   void PostToMain(const char* what, UINT message, WPARAM wParam);
 

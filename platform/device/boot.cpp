@@ -22,9 +22,9 @@ Profile& Booted() {
 
 }  // namespace
 
-bool Boot(const BootOptions& options, std::string* error, std::string* warning) {
+bool Boot(BootOptions options, std::string* error, std::string* warning) {
   Profile& profile = Booted();
-  profile = options.profile;
+  profile = std::move(options.profile);
   if (profile.screenWidth <= 0 || profile.screenHeight <= 0 || profile.dpi <= 0) {
     *error = profile.sourceFile + ": the screen needs a positive size and dpi";
     return false;

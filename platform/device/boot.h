@@ -21,7 +21,7 @@ struct BootOptions {
 // on the data folder); a corrupt registry is reported in `warning` (the
 // registry then starts empty) and the boot goes on.
 // Call with the device lock held, before the program starts.
-bool Boot(const BootOptions& options, std::string* error, std::string* warning);
+bool Boot(BootOptions options, std::string* error, std::string* warning);
 
 // The device's end: writes the registry's unsaved changes and gives up the
 // data folder's lock. Safe to call more than once.

@@ -134,10 +134,9 @@ int RunLauncher(const LauncherArgs& args, const Program& program, std::ostream& 
   std::string dataDir = args.dataDir.empty() ? FromScriptFolder(args.scriptFile, header.data) : args.dataDir;
   std::string commandLine = !args.hasCommandLine && header.hasCommandLine ? header.commandLine : args.commandLine;
 
-  Profile profile;
-  if (deviceFile.empty()) {
-    profile = DefaultProfile();
-  } else if (!LoadProfileFile(deviceFile, &profile, &error)) {
+  Profile loaded;
+  const Profile& profile = deviceFile.empty() ? DefaultProfile() : loaded;
+  if (!deviceFile.empty() && !LoadProfileFile(deviceFile, &loaded, &error)) {
     err << error << '\n';
     return kExitBadInput;
   }
