@@ -123,11 +123,15 @@ class Parser {
             ++i;
             break;
           }
-          t.text += s[i++];
+          size_t start = i;
+          while (i < s.size() && s[i] != '"') ++i;
+          t.text.append(s.data() + start, i - start);
         }
         if (!closed) return FailAt(line_, "a closing quote", "end of line");
       } else {
-        while (i < s.size() && s[i] != ' ' && s[i] != '\t' && s[i] != '"') t.text += s[i++];
+        size_t start = i;
+        while (i < s.size() && s[i] != ' ' && s[i] != '\t' && s[i] != '"') ++i;
+        t.text.assign(s.data() + start, i - start);
       }
       tokens_.push_back(std::move(t));
     }
@@ -238,30 +242,32 @@ class Parser {
       Fail("a statement word such as process or heap", t);
       return;
     }
-    const std::string& w = t->text;
+    // The word is matched as a view: most comparisons end at its length.
+    const std::string& word = t->text;
+    std::string_view w = word;
     if (w == "name") {
       std::u16string name;
-      if (Once(w) && String("a profile name", &name)) profile_.name = ToUtf8(name);
+      if (Once(word) && String("a profile name", &name)) profile_.name = ToUtf8(name);
     } else if (w == "screen") {
       ScreenStatement();
     } else if (w == "dpi") {
       uint64_t dpi = 0;
-      if (Once(w) && Number("dots per inch from 48 to 480", 480, &dpi)) {
+      if (Once(word) && Number("dots per inch from 48 to 480", 480, &dpi)) {
         if (dpi < 48) FailAt(line_, "dots per inch from 48 to 480", "\"" + std::to_string(dpi) + "\"");
         profile_.dpi = static_cast<int>(dpi);
       }
     } else if (w == "landscape") {
-      if (Once(w)) profile_.landscape = true;
+      if (Once(word)) profile_.landscape = true;
     } else if (w == "memory") {
-      if (Once(w) && Size(&profile_.totalPhys)) memoryLine_ = line_;
+      if (Once(word) && Size(&profile_.totalPhys)) memoryLine_ = line_;
     } else if (w == "available") {
-      if (Once(w) && Size(&profile_.availPhys)) availableLine_ = line_;
+      if (Once(word) && Size(&profile_.availPhys)) availableLine_ = line_;
     } else if (w == "pageout") {
-      if (Once(w)) Size(&profile_.pageoutFrees);
+      if (Once(word)) Size(&profile_.pageoutFrees);
     } else if (w == "coredll") {
       CoredllStatement();
     } else if (w == "htmlview") {
-      if (Once(w)) {
+      if (Once(word)) {
         if (Word("missing")) {
           profile_.htmlViewLoads = false;
         } else {
@@ -270,7 +276,7 @@ class Parser {
       }
     } else if (w == "codepage") {
       uint64_t cp = 0;
-      if (Once(w) && Number("a code page, 1251 or 1252", 65535, &cp)) {
+      if (Once(word) && Number("a code page, 1251 or 1252", 65535, &cp)) {
         if (cp != 1251 && cp != 1252) FailAt(line_, "a code page, 1251 or 1252", "\"" + std::to_string(cp) + "\"");
         profile_.codePage = static_cast<int>(cp);
       }
@@ -283,11 +289,11 @@ class Parser {
     } else if (w == "program") {
       ProgramStatement();
     } else if (w == "registry") {
-      if (Once(w) && ReadOnlyWord()) profile_.registryReadOnly = true;
+      if (Once(word) && ReadOnlyWord()) profile_.registryReadOnly = true;
     } else if (w == "heap") {
       HeapStatement();
     } else if (w == "block" || w == "blocks" || w == "free") {
-      BlockStatement(w);
+      BlockStatement(word);
     } else if (w == "thread" || w == "threads") {
       ThreadStatement(w == "threads");
     } else if (w == "module") {
