@@ -297,7 +297,7 @@ void Boot(const Profile& profile) {
   // gdi has dropped every object of an earlier boot, icon copies included.
   ShellState& s = State();
   s = ShellState{};
-  s.programs = profile.processes;
+  s.programs = &profile.processes;
 
   WNDCLASSW wc{};
   wc.lpfnWndProc = NavBarProc;

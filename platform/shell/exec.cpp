@@ -38,8 +38,9 @@ std::string ForLog(std::u16string_view text) {
 }
 
 ProcessSpec SpecFor(const std::u16string& path) {
-  for (const ProcessSpec& p : State().programs)
-    if (SamePath(p.path, path)) return p;
+  if (const std::vector<ProcessSpec>* programs = State().programs)
+    for (const ProcessSpec& p : *programs)
+      if (SamePath(p.path, path)) return p;
   ProcessSpec desc;
   desc.path = path;
   desc.name = path.substr(path.find_last_of(u'\\') + 1);

@@ -21,7 +21,8 @@ namespace dev::shell {
 
 // Creates the two bars for the profile's screen and forgets every menu bar,
 // notification icon and full-screen dialog from before. Call after user and
-// controls have booted.
+// controls have booted. The profile is kept (ShellExecuteEx starts its
+// processes) and must outlive the boot: it is the device's booted profile.
 void Boot(const Profile& profile);
 
 // The height of each bar (user::NavBarHeight).

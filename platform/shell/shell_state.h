@@ -55,8 +55,9 @@ struct ShellState {
   std::vector<HWND> cancelButtons;
   BarLook painted;
   bool havePainted = false;
-  // The profile's processes, for ShellExecuteEx to start by path.
-  std::vector<ProcessSpec> programs;
+  // The profile's processes, for ShellExecuteEx to start by path: those of
+  // the profile the device booted from, which it keeps while it runs.
+  const std::vector<ProcessSpec>* programs = nullptr;
   bool startMenuOpen = false;
 };
 
