@@ -70,7 +70,9 @@ Session::Session(std::string_view profileText) {
 }
 
 Session::Session(const SessionOptions& options) : idleGuardMs_(options.idleGuardMs) {
-  if (options.profile) {
+  if (options.ownProfile) {
+    BootDevice(std::move(*options.ownProfile), options.dataDir, options.clock);
+  } else if (options.profile) {
     BootDevice(*options.profile, options.dataDir, options.clock);
   } else if (!options.profileText.empty()) {
     Profile profile;

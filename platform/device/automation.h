@@ -62,6 +62,7 @@ struct SessionOptions {
   std::string profileText;  // a profile in the devices/*.dev format; empty: the built-in default
   std::string profileName = "<test profile>";  // the file name used in error messages
   const Profile* profile = nullptr;  // instead of profileText, an already parsed profile
+  Profile* ownProfile = nullptr;     // instead of both, a parsed profile the session takes (moved from)
   std::string dataDir;               // empty: a fresh temporary folder for this process
   ClockMode clock = ClockMode::Manual;
   // How long (real time) waiting for idle gives the program before it

@@ -135,7 +135,6 @@ int RunLauncher(const LauncherArgs& args, const Program& program, std::ostream& 
   std::string commandLine = !args.hasCommandLine && header.hasCommandLine ? header.commandLine : args.commandLine;
 
   Profile loaded;
-  const Profile& profile = deviceFile.empty() ? DefaultProfile() : loaded;
   if (!deviceFile.empty() && !LoadProfileFile(deviceFile, &loaded, &error)) {
     err << error << '\n';
     return kExitBadInput;
@@ -167,7 +166,11 @@ int RunLauncher(const LauncherArgs& args, const Program& program, std::ostream& 
 
   const bool wantWindow = !args.display.empty() && !RunsHeadless(args);
   SessionOptions options;
-  options.profile = &profile;
+  // A loaded profile goes to the device as it is; the built-in one is copied.
+  if (deviceFile.empty())
+    options.profile = &DefaultProfile();
+  else
+    options.ownProfile = &loaded;
   options.dataDir = dataDir;
   options.clock = wantWindow ? ClockMode::RealTime : ClockMode::Manual;
   std::optional<Session> session;
