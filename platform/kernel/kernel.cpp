@@ -535,7 +535,7 @@ void RegisterCloseHandler(HandleKind kind, std::function<bool(uint32_t)> handler
 size_t OpenSnapshots() { return S().snapshots.LiveCount(); }
 size_t OpenProcessHandles() { return S().processHandles.LiveCount(); }
 
-std::vector<ProcessInfo> Processes() {
+std::vector<ProcessInfo> Processes(bool heaps) {
   State& s = S();
   std::vector<ProcessInfo> out;
   for (int pass = 0; pass < 2; ++pass) {
@@ -552,8 +552,10 @@ std::vector<ProcessInfo> Processes() {
         const Thread& t = s.threads[tid];
         info.threads.push_back(ThreadInfo{t.id, t.level, t.refusesPriority, t.permissions});
       }
-      info.heapCount = p.heaps.size();
-      info.heapBytes = HeapBytes(p, &info.freeBytes, &info.blockCount);
+      if (heaps) {
+        info.heapCount = p.heaps.size();
+        info.heapBytes = HeapBytes(p, &info.freeBytes, &info.blockCount);
+      }
       out.push_back(std::move(info));
     }
   }

@@ -127,8 +127,8 @@ struct ProcessInfo {
   uint32_t freeBytes = 0;  // the free blocks alone
 };
 // Every process of the table in walk order, followed by the ended ones still
-// known.
-std::vector<ProcessInfo> Processes();
+// known. Without `heaps` the heap figures stay 0 and no block is counted.
+std::vector<ProcessInfo> Processes(bool heaps = true);
 // Readable text of Processes() plus memory, one process per line.
 std::string DumpProcesses();
 

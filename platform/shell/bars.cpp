@@ -313,7 +313,7 @@ void Boot(const Profile& profile) {
   s.navBar = CreateBar(kNavBarClass, NavBarRect());
   s.band = CreateBar(kBandClass, BandRect());
   // The bars belong to the shell's process when the profile runs one.
-  for (const kernel::ProcessInfo& p : kernel::Processes()) {
+  for (const kernel::ProcessInfo& p : kernel::Processes(false)) {
     if (p.alive && (p.name == u"shell32.exe" || p.name == u"explorer.exe") && !p.threads.empty()) {
       user::SetWindowOwnerProcess(s.navBar, p.id, p.threads[0].id);
       user::SetWindowOwnerProcess(s.band, p.id, p.threads[0].id);
