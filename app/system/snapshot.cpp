@@ -42,6 +42,20 @@ void TakeProcessSnapshot(ProcessSnapshot* snapshot) {
   CloseToolhelp32Snapshot(snap);
 }
 
+// A slot's name was copied in padded with zeros to its last character; its
+// path and directory text were written no further than the path's end (the
+// directory is the path cut short).
+void ClearProcessSnapshot(ProcessSnapshot* snapshot) {
+  for (DWORD i = 0; i < snapshot->count; ++i) {
+    size_t pathChars = wcslen(snapshot->paths[i]) + 1;
+    memset(snapshot->names[i], 0, (wcslen(snapshot->names[i]) + 1) * sizeof(WCHAR));
+    memset(snapshot->paths[i], 0, pathChars * sizeof(WCHAR));
+    memset(snapshot->dirs[i], 0, pathChars * sizeof(WCHAR));
+    snapshot->ids[i] = 0;
+  }
+  snapshot->count = 0;
+}
+
 // The heap IDs of the process in walk order, from the heap list alone:
 // `total` stays as the caller left it. For callers that need no block.
 void ListProcessHeaps(DWORD processId, HeapList* list) {

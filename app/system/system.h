@@ -52,6 +52,11 @@ typedef struct ModuleList {
 // Fills a record handed in zero throughout with the running processes.
 void TakeProcessSnapshot(ProcessSnapshot* snapshot);
 
+// Makes a record that TakeProcessSnapshot filled zero throughout again,
+// clearing only what the walk wrote: a zero record for the next walk without
+// writing all of its slots.
+void ClearProcessSnapshot(ProcessSnapshot* snapshot);
+
 // The executable file name of the running process with that ID, in `name`
 // of SYSTEM_TEXT_CHARS: 1, or 0 (name empty) when no running process has it.
 int FindProcessName(DWORD processId, WCHAR* name);

@@ -77,8 +77,7 @@ void RefreshProcessList(HWND list) {
   }
   ProcessTable.count = 0;
 
-  static ProcessSnapshot snapshot;  // over 50 KB: kept off the stack
-  memset(&snapshot, 0, sizeof(snapshot));
+  static ProcessSnapshot snapshot;  // over 50 KB: kept off the stack, zero from the start
   TakeProcessSnapshot(&snapshot);
 
   int count = (int)snapshot.count;
@@ -100,6 +99,7 @@ void RefreshProcessList(HWND list) {
     }
   }
   ProcessTable.count = count;
+  ClearProcessSnapshot(&snapshot);
 
   for (int j = 0; j < ProcessTable.count; ++j) {
     ListInsertItem(list, j, ProcessTable.rows[j].exeName, j);

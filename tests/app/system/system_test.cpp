@@ -134,6 +134,26 @@ TEST_F(SystemWalks, SnapshotHoldsNameDirectoryAndPathOfEveryProcessInWalkOrder) 
   }
 }
 
+// A refresh reuses one record: clearing what a walk wrote leaves it as zero
+// as it was, over paths cut at the record's width and paths it cannot have.
+TEST_F(SystemWalks, ClearingASnapshotLeavesEveryByteZero) {
+  dev::ProcessSpec unavailable = Process(u"ghost.exe", u"\\Windows\\ghost.exe");
+  unavailable.pathUnavailable = true;
+  std::u16string longPath = u"\\" + std::u16string(200, u'd') + u"\\" + std::u16string(150, u'n') + u".exe";
+  Boot({Process(u"calc.exe", u"\\Windows\\calc.exe"), Process(u"bare.exe", u"bare.exe"), unavailable,
+        Process(u"long.exe", longPath.c_str())});
+  auto snapshot = std::make_unique<ProcessSnapshot>();
+  memset(snapshot.get(), 0, sizeof(*snapshot));
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    TakeProcessSnapshot(snapshot.get());
+    ASSERT_EQ((DWORD)snapshot->count, 5u);
+    ClearProcessSnapshot(snapshot.get());
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(snapshot.get());
+    EXPECT_EQ(std::count(bytes, bytes + sizeof(*snapshot), 0), (long)sizeof(*snapshot));
+  }
+}
+
 TEST_F(SystemWalks, SnapshotKeepsTheFirst31ProcessesInTheLowFiveBits) {
   struct Case {
     size_t others;  // processes besides the program
