@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace dev::gdi {
@@ -309,11 +310,27 @@ void GradientRectPx(Surface& s, RECT r, const RECT& clip, Color16 a, Color16 b, 
       std::fill(Row(s, y) + vis.left, Row(s, y) + vis.right, step.value());
     return;
   }
-  PixelStepper step(a, b, r.right - r.left);
-  step.Skip(vis.left - r.left);
-  uint32_t* first = Row(s, vis.top);
-  for (int x = vis.left; x < vis.right; ++x, step.Next()) first[x] = step.value();
-  for (int y = vis.top + 1; y < vis.bottom; ++y) std::copy(first + vis.left, first + vis.right, Row(s, y) + vis.left);
+  // A list's rows repeat the same gradient: the last row of colours made is
+  // kept and copied while the colours, the width and the visible part match.
+  struct Kept {
+    Color16 a{}, b{};
+    int width = -1, skip = 0;
+    std::vector<uint32_t> pixels;
+  };
+  static Kept* kept = new Kept;
+  int width = r.right - r.left, skip = vis.left - r.left, count = vis.right - vis.left;
+  if (kept->width != width || kept->skip != skip || static_cast<int>(kept->pixels.size()) != count ||
+      std::memcmp(&kept->a, &a, sizeof a) != 0 || std::memcmp(&kept->b, &b, sizeof b) != 0) {
+    PixelStepper step(a, b, width);
+    step.Skip(skip);
+    kept->pixels.resize(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i, step.Next()) kept->pixels[static_cast<size_t>(i)] = step.value();
+    kept->a = a;
+    kept->b = b;
+    kept->width = width;
+    kept->skip = skip;
+  }
+  for (int y = vis.top; y < vis.bottom; ++y) std::copy(kept->pixels.begin(), kept->pixels.end(), Row(s, y) + vis.left);
 }
 
 void GradientTrianglePx(Surface& s, const POINT p[3], const Color16 c[3], const RECT& clip) {

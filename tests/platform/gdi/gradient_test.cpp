@@ -118,6 +118,43 @@ TEST_F(Gradient, ClippedFillKeepsTheColoursOfTheWholeRectangle) {
   for (int x = 25; x < 40; ++x) EXPECT_EQ(surface.At(x, 5), whole[5 * 40 + x]) << x;
 }
 
+// Fills one after another, each alike the one before but for one thing (a
+// list's rows repeat one gradient): every fill is its own formula's.
+TEST_F(Gradient, FillsAlikeButForOneThingEachFollowTheirOwnColours) {
+  struct Case {
+    const char* what;
+    LONG left, right, clipRight;
+    COLORREF a, b;
+  } cases[] = {
+      {"first", 2, 34, 40, RGB(10, 20, 30), RGB(200, 100, 0)},
+      {"the same again", 2, 34, 40, RGB(10, 20, 30), RGB(200, 100, 0)},
+      {"another first colour", 2, 34, 40, RGB(11, 20, 30), RGB(200, 100, 0)},
+      {"another end colour", 2, 34, 40, RGB(11, 20, 30), RGB(200, 100, 1)},
+      {"another width", 2, 33, 40, RGB(11, 20, 30), RGB(200, 100, 1)},
+      {"moved", 3, 34, 40, RGB(11, 20, 30), RGB(200, 100, 1)},
+      {"cut on the right", 3, 34, 20, RGB(11, 20, 30), RGB(200, 100, 1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Clear();
+    int saved = SaveDC(dc);
+    IntersectClipRect(dc, 0, 0, c.clipRight, 20);
+    TRIVERTEX v[2] = {Vertex(c.left, 0, c.a), Vertex(c.right, 4, c.b)};
+    GRADIENT_RECT g{0, 1};
+    ASSERT_TRUE(GradientFill(dc, v, 2, &g, 1, GRADIENT_FILL_RECT_H));
+    RestoreDC(dc, saved);
+    int width = c.right - c.left;
+    for (int i = 0; i < width; ++i) {
+      COLORREF want = c.left + i >= c.clipRight
+                          ? kBack
+                          : RGB(Expected8(GetRValue(c.a), GetRValue(c.b), i, width),
+                                Expected8(GetGValue(c.a), GetGValue(c.b), i, width),
+                                Expected8(GetBValue(c.a), GetBValue(c.b), i, width));
+      for (int y : {0, 3}) ASSERT_EQ(Px(c.left + i, y), want) << "column " << i;
+    }
+  }
+}
+
 TEST_F(Gradient, VertexOrderDoesNotMatter) {
   TRIVERTEX v[2] = {Vertex(30, 15, RGB(255, 0, 0)), Vertex(4, 2, RGB(0, 0, 255))};
   GRADIENT_RECT g{0, 1};
