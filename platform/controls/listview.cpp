@@ -269,7 +269,7 @@ void InvalidateAll(ListView& lv) {
 }
 
 void InvalidateItem(ListView& lv, int index) {
-  if (!lv.redraw || lv.destroyed || !lv.items.Valid(index)) return;
+  if (!lv.redraw || lv.destroyed || !lv.items.Valid(index) || user::WholeClientPending(lv.hwnd)) return;
   LvAreas a = Areas(lv);
   RECT row = RowBounds(Placement(lv), index);
   RECT strip{a.view.left, std::max(row.top, a.view.top), a.view.right, std::min(row.bottom, a.view.bottom)};

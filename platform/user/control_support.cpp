@@ -12,6 +12,14 @@ std::shared_ptr<void> ControlRecord(HWND window, const void* kind) {
   return w->control;
 }
 
+bool WholeClientPending(HWND window) {
+  Window* w = W(window);
+  if (!w || !w->hasUpdate || !w->erase) return false;
+  RECT c = ClientRectOf(w);
+  return w->update.left <= c.left && w->update.top <= c.top && w->update.right >= c.right &&
+         w->update.bottom >= c.bottom;
+}
+
 void SetControlRecord(HWND window, const void* kind, std::shared_ptr<void> record) {
   Window* w = W(window);
   if (!w) return;

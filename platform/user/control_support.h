@@ -54,6 +54,13 @@ class ControlHold {
 // is; `text` lives as long as the window (null: the window's own text).
 void SetOwnText(HWND window, const std::u16string* text);
 
+// ---- Painting -------------------------------------------------------------------------
+// Whether the window's whole client area is already waiting to be painted
+// with its background erased: invalidating any part of it then changes
+// nothing, and a control that invalidates row by row (a list filled item by
+// item) skips working out the row. GetUpdateRect cannot tell the erase.
+bool WholeClientPending(HWND window);
+
 // ---- The property sheet: a dialog of the device ------------------------------------
 // The property sheet is a dialog the device lays out itself, not one from a
 // template, and its pages are the program's templates made child windows
