@@ -20,10 +20,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/core.h"
@@ -41,6 +43,17 @@ struct Search {
   size_t next = 0;
 };
 
+// Hashing and comparing paths as views, so that a look-up by a view makes
+// no string.
+struct PathHash {
+  using is_transparent = void;
+  size_t operator()(std::u16string_view p) const { return std::hash<std::u16string_view>()(p); }
+};
+struct PathEqual {
+  using is_transparent = void;
+  bool operator()(std::u16string_view a, std::u16string_view b) const { return a == b; }
+};
+
 struct Store {
   std::mutex mutex;
   bool booted = false;
@@ -51,6 +64,10 @@ struct Store {
   // The profile's files by their folded path (see IndexKey): a look-up
   // costs one fold of the path asked for, whatever the number of files.
   std::unordered_map<std::u16string, size_t> fileIndex;
+  // FindFile's answers by the path as it was asked (every refresh asks for
+  // the same executables' icons): the files do not change after the boot.
+  static constexpr size_t kAskedPaths = 256;
+  std::unordered_map<std::u16string, const FileSpec*, PathHash, PathEqual> asked;
   HandleTable<Search> searches{HandleKind::File};
 };
 
@@ -445,6 +462,7 @@ std::string BootLocked(Store& s, const Profile& profile, const std::string& data
   std::filesystem::create_directories(s.root, ec);
   s.files = profile.files;
   s.fileIndex.clear();
+  s.asked.clear();
   std::u16string key;
   for (size_t i = 0; i < s.files.size(); ++i)
     if (IndexKey(s.files[i].path, &key)) s.fileIndex.emplace(key, i);  // the first of two alike stays
@@ -612,10 +630,16 @@ std::string HostPath(std::u16string_view devicePath) {
 const FileSpec* FindFile(std::u16string_view devicePath) {
   Store& s = S();
   std::lock_guard lock(s.mutex);
+  if (auto known = s.asked.find(devicePath); known != s.asked.end()) return known->second;
   static std::u16string key;  // its room is kept from one look-up to the next, under the lock
-  if (!IndexKey(devicePath, &key)) return nullptr;
-  auto it = s.fileIndex.find(key);
-  return it == s.fileIndex.end() ? nullptr : &s.files[it->second];
+  const FileSpec* found = nullptr;
+  if (IndexKey(devicePath, &key)) {
+    auto it = s.fileIndex.find(key);
+    if (it != s.fileIndex.end()) found = &s.files[it->second];
+  }
+  if (s.asked.size() >= Store::kAskedPaths) s.asked.clear();
+  s.asked.emplace(std::u16string(devicePath), found);
+  return found;
 }
 
 std::string RootDir() {

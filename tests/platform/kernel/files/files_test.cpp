@@ -95,6 +95,33 @@ TEST_F(FileStore, BootLaysOutTheStandardFoldersAndTheProfilesFiles) {
   EXPECT_EQ(wrong, 0);
 }
 
+// A profile's file is found by its path in any case and with either
+// separator, asked once or again, and only while the profile that has it is
+// the one booted.
+TEST_F(FileStore, FindFileAnswersAlikeAskedAgainAndForgetsTheProfileBefore) {
+  struct Case {
+    const char16_t* path;
+    const char16_t* found;  // the file's own path, or null
+  } cases[] = {
+      {u"\\Windows\\tmail.exe", u"\\Windows\\tmail.exe"},
+      {u"\\WINDOWS//TMAIL.EXE", u"\\Windows\\tmail.exe"},
+      {u"\\Windows\\nothing.exe", nullptr},
+      {u"\\Windows\\bad|name.exe", nullptr},
+  };
+  for (int round = 0; round < 2; ++round)
+    for (const Case& c : cases) {
+      const dev::FileSpec* f = dev::files::FindFile(c.path);
+      EXPECT_EQ(f ? f->path : std::u16string(u"(none)"), c.found ? c.found : u"(none)") << round;
+    }
+  dev::Profile other;
+  other.files.push_back({u"\\Windows\\nothing.exe", std::nullopt, "x"});
+  dev::files::Boot(other, data_.string());
+  EXPECT_EQ(dev::files::FindFile(u"\\Windows\\tmail.exe"), nullptr);
+  const dev::FileSpec* now = dev::files::FindFile(u"\\Windows\\nothing.exe");
+  ASSERT_NE(now, nullptr);
+  EXPECT_EQ(now->contents, "x");
+}
+
 TEST_F(FileStore, ABootKeepsWhatIsAlreadyThere) {
   Write(Host("My Documents/readme.txt"), "edited");
   fs::rename(Host("Windows"), Host("WINDOWS"));
