@@ -276,12 +276,16 @@ struct Parser {
       return t;
     }();
     if (line.size() - pos < digits) return false;
+    // The digits are read without a test each; one that is none shows in `seen`.
     uint64_t v = 0;
+    unsigned seen = 0;
+    const unsigned char* at = reinterpret_cast<const unsigned char*>(line.data() + pos);
     for (size_t i = 0; i < digits; ++i) {
-      uint8_t d = kDigits[static_cast<unsigned char>(line[pos + i])];
-      if (d > 15) return false;
-      v = (v << 4) | d;
+      uint8_t d = kDigits[at[i]];
+      seen |= d;
+      v = (v << 4) | (d & 15u);
     }
+    if (seen > 15) return false;
     pos += digits;
     *out = v;
     return true;
@@ -383,7 +387,7 @@ struct ValueNames {
   // Adds value `index` of `key` unless a value of the same folded name is
   // there already; false for a name met before.
   bool Add(const Key& key, uint32_t index) {
-    if ((used + 1) * 2 > slots.size()) Grow();
+    if ((used + 1) * 2 > slots.size()) Grow(std::max<size_t>(16, slots.size() * 2));
     const std::u16string& name = key.values[index].name;
     uint64_t hash = FoldedHash(name) >> 32;
     size_t mask = slots.size() - 1;
@@ -397,9 +401,15 @@ struct ValueNames {
       if ((slot >> 32) == hash && SameFolded(key.values[(slot & 0xFFFFFFFFu) - 1].name, name)) return false;
     }
   }
-  void Grow() {
+  // Room for `more` names besides those there, made at once.
+  void Reserve(size_t more) {
+    size_t size = std::max<size_t>(16, slots.size());
+    while ((used + more) * 2 > size) size *= 2;
+    if (size != slots.size()) Grow(size);
+  }
+  void Grow(size_t size) {
     std::vector<uint64_t> old = std::move(slots);
-    slots.assign(std::max<size_t>(16, old.size() * 2), 0);
+    slots.assign(size, 0);
     size_t mask = slots.size() - 1;
     for (uint64_t slot : old) {
       if (slot == 0) continue;
@@ -518,7 +528,7 @@ bool ParseValueInto(Parser& p, Value& v) {
     v.type = REG_DWORD;
     char bytes[4];
     for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>((number >> (8 * i)) & 0xFF);
-    v.data = std::string(bytes, 4);
+    v.data.append(bytes, 4);
   } else if (p.EatWord("qword:")) {
     if (!p.Hex(16, &number)) return p.Fail("qword: needs 16 hex digits");
     v.type = REG_QWORD;
@@ -554,6 +564,22 @@ bool ParseValueInto(Parser& p, Value& v) {
   return p.AtEnd();
 }
 
+// Room in the section's key for as many values as the section has lines (up
+// to the next section line, from `from` on): its values and their names are
+// then never moved to a larger table one by one.
+void Reserve(LoadIndex& index, Key* key, std::string_view text, size_t from) {
+  size_t lines = 0;
+  for (size_t at = from; at < text.size() && text[at] != '[';) {
+    ++lines;
+    size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) break;
+    at = end + 1;
+  }
+  size_t want = key->values.size() + lines;
+  if (want > key->values.capacity()) key->values.reserve(std::max(want, key->values.capacity() * 2));
+  index.NamesOf(key).Reserve(lines);
+}
+
 bool Parse(Registry& r, std::string_view text, std::string* error) {
   LoadIndex index;
   Key* current = nullptr;
@@ -569,7 +595,7 @@ bool Parse(Registry& r, std::string_view text, std::string* error) {
     bool ok = true;
     if (!ValidUtf8(line)) ok = p.Fail("the line is not valid UTF-8");
     else if (line.empty() || line[0] == '#' || line[0] == ';') continue;
-    else if (line[0] == '[') ok = ParseSection(r, p, index, &current);
+    else if (line[0] == '[') ok = ParseSection(r, p, index, &current) && (Reserve(index, current, text, start), true);
     else if (!current) ok = p.Fail("a value before the first [key] section");
     else ok = ParseValue(p, index, current);
     if (!ok) {
