@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -276,6 +277,7 @@ struct Parser {
       return t;
     }();
     if (line.size() - pos < digits) return false;
+    if (digits == 8 && std::endian::native == std::endian::little) return Hex8(out);
     // The digits are read without a test each; one that is none shows in `seen`.
     uint64_t v = 0;
     unsigned seen = 0;
@@ -288,6 +290,27 @@ struct Parser {
     if (seen > 15) return false;
     pos += digits;
     *out = v;
+    return true;
+  }
+  // Eight hex digits (a dword's), all eight bytes at once: each byte is
+  // checked to be a digit or a letter a-f in either case, and its value is
+  // its low four bits, plus 9 for a letter.
+  bool Hex8(uint64_t* out) {
+    constexpr uint64_t ones = 0x0101010101010101ull, high = 0x8080808080808080ull;
+    uint64_t w;
+    std::memcpy(&w, line.data() + pos, 8);  // the first digit in the lowest byte
+    if (w & high) return false;
+    // With every byte below 0x80, adding to a byte never carries into the
+    // next: bit 7 of (b + 0x80 - lo) says b >= lo, of (b + 0x7F - hi) b > hi.
+    uint64_t lower = w | (0x20 * ones);
+    uint64_t digit = (w + (0x80 - '0') * ones) & ~(w + (0x7F - '9') * ones);
+    uint64_t letter = (lower + (0x80 - 'a') * ones) & ~(lower + (0x7F - 'f') * ones);
+    if (((digit | letter) & high) != high) return false;
+    uint64_t nibbles = (w & (0x0F * ones)) + ((w >> 6) & ones) * 9;
+    uint64_t bytes = ((nibbles << 4) | (nibbles >> 8)) & 0x00FF00FF00FF00FFull;
+    uint64_t halves = ((bytes << 8) | (bytes >> 16)) & 0x0000FFFF0000FFFFull;
+    *out = ((halves << 16) | (halves >> 32)) & 0xFFFFFFFFull;
+    pos += 8;
     return true;
   }
   // Appends the UTF-8 text up to the next '"' or backslash (or the end) to

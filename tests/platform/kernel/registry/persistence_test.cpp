@@ -310,6 +310,29 @@ TEST_F(RegistryFile, AKeyNameWithAnEscapedBackslashIsSavedSoThatItLoadsBack) {
   EXPECT_NE(Read(File()).find("[HKEY_CURRENT_USER\\X%5cy]\n\"v\"=dword:00000001\n"), std::string::npos) << Read(File());
 }
 
+// A dword's eight digits are hex digits in either case, and nothing next to
+// them in the character table is taken for one.
+TEST(RegistryText, ADwordTakesEightHexDigitsInEitherCaseAndNothingElse) {
+  struct Case {
+    const char* digits;
+    const char* saved;  // null: the line is refused
+  } cases[] = {
+      {"0123abcd", "0123abcd"}, {"ABCDEF09", "abcdef09"}, {"fFfFfFfF", "ffffffff"}, {"00000000", "00000000"},
+      {"0000000g", nullptr},    {"0000000G", nullptr},    {"0000000/", nullptr},    {"0000000:", nullptr},
+      {"@0000000", nullptr},    {"`0000000", nullptr},    {"000 0000", nullptr},    {"0000\xc3\xa9" "00", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.digits);
+    std::string text = std::string("[HKEY_CURRENT_USER\\A]\n\"x\"=dword:") + c.digits + "\n";
+    std::string error;
+    bool loaded = dev::registry::LoadText(text, &error);
+    EXPECT_EQ(loaded, c.saved != nullptr) << error;
+    if (loaded && c.saved) {
+      EXPECT_NE(dev::registry::DumpAll().find(std::string("\"x\"=dword:") + c.saved + "\n"), std::string::npos);
+    }
+  }
+}
+
 // Whatever the loader accepts, the saver writes so that it loads back the
 // same keys, values and bytes, and saving that again changes nothing.
 TEST(RegistryText, EveryGeneratedRegistryLoadsBackAsItWasSaved) {
