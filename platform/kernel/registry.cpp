@@ -318,6 +318,16 @@ struct Parser {
   void AppendPlain(std::u16string* out) {
     size_t start = pos;
     unsigned char high = 0;
+    // Eight plain ASCII bytes at a time: none a quote, a backslash or above 0x7F.
+    constexpr uint64_t ones = 0x0101010101010101ull, top = 0x8080808080808080ull;
+    auto hasByte = [&](uint64_t w, uint8_t b) {
+      uint64_t x = w ^ (b * ones);
+      return ((x - ones) & ~x & top) != 0;
+    };
+    for (uint64_t w; pos + 8 <= line.size(); pos += 8) {
+      std::memcpy(&w, line.data() + pos, 8);
+      if ((w & top) || hasByte(w, '"') || hasByte(w, '\\')) break;
+    }
     while (pos < line.size()) {
       char c = line[pos];
       if (c == '"' || c == '\\') break;
@@ -386,10 +396,27 @@ bool ValidUtf8(std::string_view s) {
   return true;
 }
 
-// The hash of a name as folded, without making the folded copy.
+// The hash of a name as folded, without making the folded copy. Four
+// characters below U+0080 are folded and mixed at once; any other is folded
+// alone. Folding keeps a character below U+0080 or above it, so names that
+// fold alike take the same steps and hash alike.
 uint64_t FoldedHash(std::u16string_view name) {
+  constexpr uint64_t lanes = 0x0001000100010001ull;
   uint64_t h = 1469598103934665603ull;
-  for (char16_t c : name) h = (h ^ wcrt::FoldLower(c)) * 1099511628211ull;
+  size_t i = 0;
+  for (uint64_t w; i + 4 <= name.size(); i += 4) {
+    std::memcpy(&w, name.data() + i, 8);
+    if (w & 0xFF80FF80FF80FF80ull) {
+      for (size_t k = i; k < i + 4; ++k) h = (h ^ wcrt::FoldLower(name[k])) * 1099511628211ull;
+      continue;
+    }
+    // Each lane is below 0x80, so adding to it never carries into the next:
+    // bit 7 of (c + 0x80 - 'A') says c >= 'A', of (c + 0x7F - 'Z') c > 'Z'.
+    uint64_t upper = (w + (0x80 - 'A') * lanes) & ~(w + (0x7F - 'Z') * lanes) & (0x80 * lanes);
+    h = (h ^ (w | upper >> 2)) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 32;
+  }
+  for (; i < name.size(); ++i) h = (h ^ wcrt::FoldLower(name[i])) * 1099511628211ull;
   return h ^ (h >> 29);
 }
 

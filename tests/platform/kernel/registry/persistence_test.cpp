@@ -333,6 +333,38 @@ TEST(RegistryText, ADwordTakesEightHexDigitsInEitherCaseAndNothingElse) {
   }
 }
 
+// Value names of a key are one name when they fold alike, long or short, in
+// Latin or Cyrillic letters, with escapes and UTF-8 anywhere in them; names
+// that differ in one character are two.
+TEST(RegistryText, ValueNamesAreOneWhenTheyFoldAlike) {
+  struct Case {
+    const char* first;
+    const char* second;
+    bool twice;
+  } cases[] = {
+      {"Value12345", "VALUE12345", true},
+      {"Value12345", "Value12346", false},
+      {"abcdefghijklmnopqrstuvwxyz", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", true},
+      {"@[`{abcd", "@[`{ABCD", true},  // the characters beside the letters are no letters
+      {"@[`{abcd", "`{@[abcd", false},
+      {"\xd0\x90\xd0\x91\xd0\x92\xd0\x93x", "\xd0\xb0\xd0\xb1\xd0\xb2\xd0\xb3X", true},  // Cyrillic, folded
+      {"abc\xc3\x80" "defgh", "ABC\xc3\xa0" "DEFGH", true},
+      {"long name \\\"quoted\\\" here", "LONG NAME \\\"QUOTED\\\" HERE", true},
+      {"long name \\\"quoted\\\" here", "long name \\\"quoted\\\" hers", false},
+      {"eight ch\\u0041rs", "EIGHT CHaRS", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.first) + " / " + c.second);
+    std::string text = std::string("[HKEY_CURRENT_USER\\A]\n\"") + c.first + "\"=dword:00000001\n\"" + c.second +
+                       "\"=dword:00000002\n";
+    std::string error;
+    EXPECT_EQ(dev::registry::LoadText(text, &error), !c.twice) << error;
+    if (c.twice) {
+      EXPECT_NE(error.find("twice"), std::string::npos) << error;
+    }
+  }
+}
+
 // Whatever the loader accepts, the saver writes so that it loads back the
 // same keys, values and bytes, and saving that again changes nothing.
 TEST(RegistryText, EveryGeneratedRegistryLoadsBackAsItWasSaved) {
