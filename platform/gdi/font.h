@@ -122,7 +122,7 @@ inline char16_t BuiltGlyphChar(int slot) {
 }
 
 // For the table's generator and its test: the faces and files it is made of.
-// A face made here renders with FreeType alone.
+// A face made here renders with FreeType alone; the caller deletes it.
 FontFace* MakeFreeTypeFace(int file, int cell, int em64, bool aa);
 const char* FontFileName(int file);
 // The font file's bytes (mapped once), or null when it is not there.

@@ -91,6 +91,7 @@ int main(int argc, char** argv) {
       const uint8_t* bytes = face->Coverage(g);
       coverage.insert(coverage.end(), bytes, bytes + static_cast<size_t>(g.width) * g.height);
     }
+    delete face;
     std::fprintf(out, "};\n");
   }
   Bytes(out, "kCoverage", coverage.data(), coverage.size());
@@ -101,6 +102,7 @@ int main(int argc, char** argv) {
     std::fprintf(out, "  {%d, %d, %d, %s, %d, %d, %d, %d, %d, %d, %d, %d, %d, kGlyphs%d},\n", k.file, k.cell, k.em64,
                  k.aa ? "true" : "false", f->height, f->ascent, f->descent, f->internalLeading, f->externalLeading,
                  f->aveCharWidth, f->maxCharWidth, f->underlinePos, f->lineThickness, i);
+    delete f;
   }
   if (made.empty()) std::fprintf(out, "  {-1, 0, 0, false, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr},\n");
   std::fprintf(out, "};\n");

@@ -50,6 +50,7 @@ TEST(BuiltGlyphs, EveryFaceAndGlyphIsWhatFreeTypeRendersFromTheSameFile) {
       wrong += !same;
     }
     EXPECT_EQ(wrong, 0);
+    delete f;
   }
 }
 
