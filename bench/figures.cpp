@@ -30,6 +30,7 @@
 #include "heavy_session.h"
 #include "kernel/registry.h"
 #include "look/look.h"
+#include "registry_text.h"
 #include "settings/settings.h"
 #include "tasks/tasks.h"
 
@@ -95,16 +96,6 @@ __attribute__((noipa)) void FigureCleanup() { FreeMemory(MainWindow); }
 
 // noipa on pieces whose bodies are alike keeps the compiler from folding
 // them into one function, which callgrind would then count as one.
-// A registry file of `values` DWORD values in one key.
-std::string RegistryText(int values) {
-  std::string text = "[HKEY_CURRENT_USER\\SOFTWARE\\Bench]\n";
-  char line[64];
-  for (int i = 0; i < values; ++i) {
-    std::snprintf(line, sizeof line, "\"Value%d\"=dword:%08x\n", i, i);
-    text += line;
-  }
-  return text;
-}
 __attribute__((noipa)) void FigureRegistryLoadSmall(const std::string& text) {
   std::string error;
   dev::registry::LoadText(text, &error);

@@ -6,18 +6,9 @@
 #include <string>
 
 #include "kernel/registry.h"
+#include "registry_text.h"
 
 namespace {
-
-std::string OneKey(int values) {
-  std::string text = "[HKEY_CURRENT_USER\\SOFTWARE\\Bench]\n";
-  char line[64];
-  for (int i = 0; i < values; ++i) {
-    std::snprintf(line, sizeof line, "\"Value%d\"=dword:%08x\n", i, i);
-    text += line;
-  }
-  return text;
-}
 
 std::string ManyKeys(int keys) {
   std::string text;
@@ -38,7 +29,7 @@ void Load(benchmark::State& state, const std::string& text) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 
-void BM_LoadValuesInOneKey(benchmark::State& state) { Load(state, OneKey(static_cast<int>(state.range(0)))); }
+void BM_LoadValuesInOneKey(benchmark::State& state) { Load(state, RegistryText(static_cast<int>(state.range(0)))); }
 BENCHMARK(BM_LoadValuesInOneKey)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_LoadKeys(benchmark::State& state) { Load(state, ManyKeys(static_cast<int>(state.range(0)))); }
