@@ -32,8 +32,54 @@
 namespace dev::registry {
 namespace {
 
+// A value's name. Names up to kInline characters, nearly all of them, are
+// kept in the value itself, so that a file of many values loads without an
+// allocation for each; a longer one is kept on the heap.
+class ValueName {
+ public:
+  ValueName() = default;
+  explicit ValueName(std::u16string_view text) { std::copy(text.begin(), text.end(), Resize(text.size())); }
+  ValueName(const ValueName& other) : ValueName(std::u16string_view(other)) {}
+  ValueName(ValueName&& other) noexcept : size_(other.size_) {
+    std::memcpy(local_, other.local_, sizeof local_);
+    other.size_ = 0;
+  }
+  ValueName& operator=(ValueName other) noexcept {
+    std::swap(size_, other.size_);
+    std::swap(local_, other.local_);
+    return *this;
+  }
+  ~ValueName() {
+    if (size_ > kInline) delete[] Heap();
+  }
+  // Makes the name `size` characters long, their values not yet set, and
+  // returns where they go.
+  char16_t* Resize(size_t size) {
+    if (size_ > kInline) delete[] Heap();
+    size_ = static_cast<uint32_t>(size);
+    if (size <= kInline) return local_;
+    char16_t* heap = new char16_t[size];
+    std::memcpy(local_, &heap, sizeof heap);
+    return heap;
+  }
+  const char16_t* data() const { return size_ > kInline ? Heap() : local_; }
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  operator std::u16string_view() const { return {data(), size_}; }
+
+ private:
+  static constexpr size_t kInline = 22;
+  char16_t* Heap() const {
+    char16_t* heap;
+    std::memcpy(&heap, local_, sizeof heap);
+    return heap;
+  }
+  uint32_t size_ = 0;
+  char16_t local_[kInline];
+};
+
 struct Value {
-  std::u16string name;
+  ValueName name;
   DWORD type = REG_NONE;
   std::string data;
 };
@@ -339,11 +385,7 @@ struct Parser {
       return;
     }
     size_t at = out->size();
-    if (out->empty()) {
-      *out = std::u16string(pos - start, u'\0');  // one allocation, no copy
-    } else {
-      out->resize(at + (pos - start));
-    }
+    out->resize(at + (pos - start));
     char16_t* wide = out->data() + at;
     for (size_t i = start; i < pos; ++i) *wide++ = static_cast<char16_t>(line[i]);
   }
@@ -438,7 +480,7 @@ struct ValueNames {
   // there already; false for a name met before.
   bool Add(const Key& key, uint32_t index) {
     if ((used + 1) * 2 > slots.size()) Grow(std::max<size_t>(16, slots.size() * 2));
-    const std::u16string& name = key.values[index].name;
+    std::u16string_view name = key.values[index].name;
     uint64_t hash = FoldedHash(name) >> 32;
     size_t mask = slots.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
@@ -478,6 +520,8 @@ struct LoadIndex {
   std::unordered_map<const Key*, ValueNames> values;
   const Key* lastKey = nullptr;
   ValueNames* lastNames = nullptr;
+  // A value name as read, kept from line to line so that its room is made once.
+  std::u16string name;
 
   ValueNames& NamesOf(const Key* key) {
     if (key != lastKey) {
@@ -546,13 +590,13 @@ bool ParseHexBytes(Parser& p, std::string* data) {
   }
 }
 
-bool ParseValueInto(Parser& p, Value& v);
+bool ParseValueInto(Parser& p, Value& v, std::u16string& name);
 
 // Parses the value in place at the end of the key's values; a line that
 // fails leaves the values as they were.
 bool ParseValue(Parser& p, LoadIndex& index, Key* key) {
   key->values.emplace_back();
-  if (!ParseValueInto(p, key->values.back())) {
+  if (!ParseValueInto(p, key->values.back(), index.name)) {
     key->values.pop_back();
     return false;
   }
@@ -564,9 +608,10 @@ bool ParseValue(Parser& p, LoadIndex& index, Key* key) {
   return true;
 }
 
-bool ParseValueInto(Parser& p, Value& v) {
+bool ParseValueInto(Parser& p, Value& v, std::u16string& name) {
   if (p.line[0] == '"') {
-    if (!p.Quoted(&v.name)) return false;
+    if (!p.Quoted(&name)) return false;
+    v.name = ValueName(name);
   } else if (!p.Eat('@')) {
     return p.Fail("expected a quoted value name or @");
   }
@@ -1063,7 +1108,8 @@ LONG RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD, DWORD dwType, const B
     v->type = dwType;
     v->data = std::move(data);
   } else {
-    key->values.push_back(Value{lpValueName ? std::u16string(lpValueName) : std::u16string(), dwType, std::move(data)});
+    key->values.push_back(
+        Value{ValueName(lpValueName ? std::u16string_view(lpValueName) : std::u16string_view()), dwType, std::move(data)});
   }
   SaveChange(l.r, *key);
   return ERROR_SUCCESS;

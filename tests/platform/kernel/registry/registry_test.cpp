@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/core.h"
 #include "kernel/registry.h"
@@ -214,6 +215,53 @@ TEST_F(Registry, EnumerationAndKeyInformation) {
   EXPECT_EQ(values, 2u);
   EXPECT_EQ(maxName, 1u);
   EXPECT_EQ(maxData, 4u);
+  RegCloseKey(key);
+}
+
+// Names short and long, either side of the length a value keeps in itself,
+// stay whole while the values around them are deleted and changed, and
+// across a save and a load.
+TEST_F(Registry, ValueNamesOfAnyLengthStayWholeAsValuesComeAndGo) {
+  std::vector<std::u16string> names;
+  for (size_t length : {1, 7, 21, 22, 23, 24, 200}) {
+    std::u16string name;
+    for (size_t i = 0; i < length; ++i) name += static_cast<char16_t>(u'a' + (length + i) % 26);
+    names.push_back(name);
+  }
+  auto expectNames = [&](HKEY key, const std::vector<std::u16string>& want) {
+    for (size_t i = 0; i <= want.size(); ++i) {
+      WCHAR name[256];
+      DWORD cch = 256, value = 0, size = 4;
+      LONG e = RegEnumValueW(key, static_cast<DWORD>(i), name, &cch, nullptr, nullptr, reinterpret_cast<BYTE*>(&value),
+                             &size);
+      if (i == want.size()) {
+        EXPECT_EQ(e, ERROR_NO_MORE_ITEMS);
+        break;
+      }
+      ASSERT_EQ(e, ERROR_SUCCESS);
+      EXPECT_EQ(std::u16string(name, cch), want[i]);
+      std::u16string upper = want[i];
+      for (char16_t& c : upper) c = static_cast<char16_t>(c - 32);
+      DWORD found = 0;
+      size = 4;
+      ASSERT_EQ(RegQueryValueExW(key, upper.c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(&found), &size),
+                ERROR_SUCCESS);
+      EXPECT_EQ(found, value);
+    }
+  };
+  HKEY key = Create(kKey);
+  for (size_t i = 0; i < names.size(); ++i) SetDword(key, names[i].c_str(), static_cast<DWORD>(i));
+  EXPECT_EQ(RegDeleteValueW(key, names[0].c_str()), ERROR_SUCCESS);
+  EXPECT_EQ(RegDeleteValueW(key, names[4].c_str()), ERROR_SUCCESS);
+  SetDword(key, names[5].c_str(), 50);
+  std::vector<std::u16string> left = {names[1], names[2], names[3], names[5], names[6]};
+  expectNames(key, left);
+  RegCloseKey(key);
+
+  std::string error;
+  ASSERT_TRUE(dev::registry::LoadText(dev::registry::Dump(), &error)) << error;
+  key = Create(kKey);
+  expectNames(key, left);
   RegCloseKey(key);
 }
 
