@@ -290,6 +290,27 @@ std::string Text(const Registry& r, int firstRoot, int lastRoot) {
 
 // ---- Reading the text form --------------------------------------------------
 
+// Eight hex digits (a dword's) on a little-endian machine, all eight bytes
+// at once: each byte is checked to be a digit or a letter a-f in either
+// case, and its value is its low four bits, plus 9 for a letter.
+bool EightHexDigits(const char* at, uint64_t* out) {
+  constexpr uint64_t ones = 0x0101010101010101ull, high = 0x8080808080808080ull;
+  uint64_t w;
+  std::memcpy(&w, at, 8);  // the first digit in the lowest byte
+  if (w & high) return false;
+  // With every byte below 0x80, adding to a byte never carries into the
+  // next: bit 7 of (b + 0x80 - lo) says b >= lo, of (b + 0x7F - hi) b > hi.
+  uint64_t lower = w | (0x20 * ones);
+  uint64_t digit = (w + (0x80 - '0') * ones) & ~(w + (0x7F - '9') * ones);
+  uint64_t letter = (lower + (0x80 - 'a') * ones) & ~(lower + (0x7F - 'f') * ones);
+  if (((digit | letter) & high) != high) return false;
+  uint64_t nibbles = (w & (0x0F * ones)) + ((w >> 6) & ones) * 9;
+  uint64_t bytes = ((nibbles << 4) | (nibbles >> 8)) & 0x00FF00FF00FF00FFull;
+  uint64_t halves = ((bytes << 8) | (bytes >> 16)) & 0x0000FFFF0000FFFFull;
+  *out = ((halves << 16) | (halves >> 32)) & 0xFFFFFFFFull;
+  return true;
+}
+
 struct Parser {
   explicit Parser(std::string_view text, size_t start = 0) : line(text), pos(start) {}
   std::string_view line;
@@ -338,24 +359,8 @@ struct Parser {
     *out = v;
     return true;
   }
-  // Eight hex digits (a dword's), all eight bytes at once: each byte is
-  // checked to be a digit or a letter a-f in either case, and its value is
-  // its low four bits, plus 9 for a letter.
   bool Hex8(uint64_t* out) {
-    constexpr uint64_t ones = 0x0101010101010101ull, high = 0x8080808080808080ull;
-    uint64_t w;
-    std::memcpy(&w, line.data() + pos, 8);  // the first digit in the lowest byte
-    if (w & high) return false;
-    // With every byte below 0x80, adding to a byte never carries into the
-    // next: bit 7 of (b + 0x80 - lo) says b >= lo, of (b + 0x7F - hi) b > hi.
-    uint64_t lower = w | (0x20 * ones);
-    uint64_t digit = (w + (0x80 - '0') * ones) & ~(w + (0x7F - '9') * ones);
-    uint64_t letter = (lower + (0x80 - 'a') * ones) & ~(lower + (0x7F - 'f') * ones);
-    if (((digit | letter) & high) != high) return false;
-    uint64_t nibbles = (w & (0x0F * ones)) + ((w >> 6) & ones) * 9;
-    uint64_t bytes = ((nibbles << 4) | (nibbles >> 8)) & 0x00FF00FF00FF00FFull;
-    uint64_t halves = ((bytes << 8) | (bytes >> 16)) & 0x0000FFFF0000FFFFull;
-    *out = ((halves << 16) | (halves >> 32)) & 0xFFFFFFFFull;
+    if (!EightHexDigits(line.data() + pos, out)) return false;
     pos += 8;
     return true;
   }
@@ -659,6 +664,53 @@ bool ParseValueInto(Parser& p, Value& v, std::u16string& name) {
   return p.AtEnd();
 }
 
+// The usual line, "name"=dword:XXXXXXXX with a name of printable ASCII and
+// no backslash, read straight from the file's text in one pass: no line
+// split, UTF-8 check or general parse for it. Any other line, and one whose
+// name the key has already, is left to the general parser: false, and
+// nothing changed. True with `start` past the line's end.
+bool ParseDwordLine(std::string_view text, size_t* start, LoadIndex& index, Key* key) {
+  if constexpr (std::endian::native != std::endian::little) return false;
+  const char* name = text.data() + *start + 1;  // past the opening quote
+  const char* end = text.data() + text.size();
+  // The name ends at the first quote, backslash, control character or byte
+  // above 0x7F; eight bytes at a time. The lowest byte each test flags is
+  // always one it is true of, so the lowest of them all is the first. The
+  // name's end is followed by "=dword: and eight digits, sixteen bytes.
+  constexpr uint64_t ones = 0x0101010101010101ull, top = 0x8080808080808080ull;
+  const char* at = name;
+  for (uint64_t w;; at += 8) {
+    if (end - at < 16) return false;
+    std::memcpy(&w, at, 8);
+    uint64_t quote = w ^ ('"' * ones), slash = w ^ ('\\' * ones);
+    uint64_t stop = (w | ((quote - ones) & ~quote) | ((slash - ones) & ~slash) | ((w - 0x20 * ones) & ~w)) & top;
+    if (stop) {
+      at += std::countr_zero(stop) / 8;
+      break;
+    }
+  }
+  static constexpr char kType[8] = {'"', '=', 'd', 'w', 'o', 'r', 'd', ':'};
+  uint64_t number;
+  if (end - at < 16 || std::memcmp(at, kType, 8) != 0 || !EightHexDigits(at + 8, &number)) return false;
+  const char* next = at + 16;
+  if (next < end && *next == '\r') ++next;
+  if (next < end && *next != '\n') return false;
+  key->values.emplace_back();
+  Value& v = key->values.back();
+  char16_t* wide = v.name.Resize(static_cast<size_t>(at - name));
+  for (const char* c = name; c < at; ++c) *wide++ = static_cast<char16_t>(*c);
+  v.type = REG_DWORD;
+  char bytes[4];
+  for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>((number >> (8 * i)) & 0xFF);
+  v.data.assign(bytes, 4);
+  if (!index.NamesOf(key).Add(*key, static_cast<uint32_t>(key->values.size() - 1))) {
+    key->values.pop_back();
+    return false;
+  }
+  *start = next < end ? static_cast<size_t>(next + 1 - text.data()) : text.size();
+  return true;
+}
+
 // Room in the section's key for as many values as the section has lines (up
 // to the next section line, from `from` on): its values and their names are
 // then never moved to a larger table one by one.
@@ -680,11 +732,12 @@ bool Parse(Registry& r, std::string_view text, std::string* error) {
   Key* current = nullptr;
   size_t lineNo = 0;
   for (size_t start = 0; start < text.size();) {
+    ++lineNo;
+    if (current && text[start] == '"' && ParseDwordLine(text, &start, index, current)) continue;
     size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
     std::string_view line(text.data() + start, end - start);
     start = end + 1;
-    ++lineNo;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     Parser p(line);
     bool ok = true;

@@ -333,6 +333,56 @@ TEST(RegistryText, ADwordTakesEightHexDigitsInEitherCaseAndNothingElse) {
   }
 }
 
+// Value lines near the usual "name"=dword:XXXXXXXX (names of every length up
+// to two words, escapes, other characters, other endings and types) load
+// as the same lines anywhere else would, or fail on their own line.
+TEST(RegistryText, LinesThatLookLikeADwordLoadAsWhatTheyAre) {
+  struct Case {
+    std::string lines;  // after the section line
+    std::string saved;  // the key's values as saved, when the text loads
+    const char* error;  // "LINE: what" when it does not
+  };
+  std::vector<Case> cases = {
+      {"\"x\"=dword:0000000a", "\"x\"=dword:0000000a\n", nullptr},  // the text's last line, no newline
+      {"\"x\"=dword:0000000a\r", "\"x\"=dword:0000000a\n", nullptr},
+      {"\"x\"=dword:0000000a\r\n\"y\"=dword:0000000b\n", "\"x\"=dword:0000000a\n\"y\"=dword:0000000b\n", nullptr},
+      {"\"x\"=dword:0000000a\r\r\n", "", "2: unexpected text after the value"},
+      {"\"x\"=dword:0000000a\rz\n", "", "2: unexpected text after the value"},
+      {"\"x\"=dword:0000000\n", "", "2: dword: needs 8 hex digits"},
+      {"\"x\"=dword:0000000", "", "2: dword: needs 8 hex digits"},
+      {"\"x\"=DWORD:00000001\n", "", "2: unknown value type"},
+      {"\"x\"=dwore:00000001\n", "", "2: unknown value type"},
+      {"\"x\"=qword:0000000000000001\n", "\"x\"=qword:0000000000000001\n", nullptr},
+      {"\"\"=dword:00000001\n", "@=dword:00000001\n", nullptr},
+      {"\"a\\\"b\"=dword:00000001\n", "\"a\\\"b\"=dword:00000001\n", nullptr},
+      {"\"abcdefghij\\\\k\"=dword:00000001\n", "\"abcdefghij\\\\k\"=dword:00000001\n", nullptr},
+      {"\"tab\there\"=dword:00000001\n", "\"tab\\there\"=dword:00000001\n", nullptr},
+      {"\"del\x7f\"=dword:00000001\n", "\"del\\u007f\"=dword:00000001\n", nullptr},
+      {"\"abcdefghij\xc3\xa9\"=dword:00000001\n", "\"abcdefghij\xc3\xa9\"=dword:00000001\n", nullptr},
+      {"\"abcdefghi\nj\"=dword:00000001\n", "", "2: the string is not closed"},
+      {"\"abcdefghij", "", "2: the string is not closed"},
+      {"\"abcdefghij\xff\"=dword:00000001\n", "", "2: the line is not valid UTF-8"},
+      {"\"a\"=dword:00000001\n\"b\"=dword:00000002\n\"c\"=dword:0000000z\n", "", "4: dword: needs 8 hex digits"},
+      {"\"Name\"=dword:00000001\n\"N\\u0061me\"=dword:00000002\n", "", "3: value \"Name\" appears twice"},
+      {"\"N\\u0061me\"=dword:00000001\n\"NAME\"=dword:00000002\n", "", "3: value \"NAME\" appears twice"},
+  };
+  // Names of every length to two words and more: the quote at every place.
+  for (std::string name = "a"; name.size() <= 17; name += static_cast<char>('a' + name.size()))
+    cases.push_back({"\"" + name + "\"=dword:00000001\n", "\"" + name + "\"=dword:00000001\n", nullptr});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    std::string error;
+    bool loaded = dev::registry::LoadText("[HKEY_CURRENT_USER\\A]\n" + c.lines, &error);
+    EXPECT_EQ(loaded, c.error == nullptr) << error;
+    if (loaded) {
+      EXPECT_NE(dev::registry::DumpAll().find("[HKEY_CURRENT_USER\\A]\n" + c.saved), std::string::npos)
+          << dev::registry::DumpAll();
+    } else if (c.error) {
+      EXPECT_NE(error.find(std::string(":") + c.error), std::string::npos) << error;
+    }
+  }
+}
+
 // Value names of a key are one name when they fold alike, long or short, in
 // Latin or Cyrillic letters, with escapes and UTF-8 anywhere in them; names
 // that differ in one character are two.
