@@ -702,7 +702,7 @@ bool ParseDwordLine(std::string_view text, size_t* start, LoadIndex& index, Key*
   v.type = REG_DWORD;
   char bytes[4];
   for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>((number >> (8 * i)) & 0xFF);
-  v.data.assign(bytes, 4);
+  v.data = std::string(bytes, 4);
   if (!index.NamesOf(key).Add(*key, static_cast<uint32_t>(key->values.size() - 1))) {
     key->values.pop_back();
     return false;
