@@ -254,7 +254,11 @@ bool ChildStart(StartResult* out) {
   char pattern[] = "/tmp/tolvane-first-start-XXXXXX";
   if (!mkdtemp(pattern)) return false;
   std::string data = std::string(pattern) + "/data";
-  std::string command = "'" + Self() + "' --first-start '" + data + "'";
+  std::string command = "'";
+  command += Self();
+  command += "' --first-start '";
+  command += data;
+  command += "'";
   FILE* pipe = popen(command.c_str(), "r");
   bool ok = pipe && std::fscanf(pipe, "%lf %d", &out->ms, &out->syncs) == 2;
   if (pipe) ok = pclose(pipe) == 0 && ok;
