@@ -212,6 +212,17 @@ class WindowOnXServer : public ::testing::Test {
     }));
   }
 
+  // Runs the memory cleanup from the main window; true once its result
+  // dialog is open.
+  bool OpenCleanupResult() {
+    HWND main = session_->MainWindow();
+    tlvtest::WithDevice([&] {
+      PostMessageW(main, WM_COMMAND, IDM_COMPACT_ALL, 0);
+      dev::Wake();
+    });
+    return Eventually([&] { return tlvtest::OpenDialog() != nullptr; });
+  }
+
   // True once the window shows exactly the device's screen.
   bool ShowsTheScreen(int zoom) {
     return Eventually([&] { return Grab(display_, xwindow_).pixels == Zoomed(session_->Screen(), zoom).pixels; });
@@ -391,12 +402,7 @@ TEST_F(WindowOnXServer, ClosingTheWindowClosesTheProgramAndItsSettingsAreSaved) 
 // as its user would.
 TEST_F(WindowOnXServer, ClosingTheWindowOverADialogClosesTheDialogThenTheProgram) {
   Show(1);
-  HWND main = session_->MainWindow();
-  tlvtest::WithDevice([&] {
-    PostMessageW(main, WM_COMMAND, IDM_COMPACT_ALL, 0);
-    dev::Wake();
-  });
-  ASSERT_TRUE(Eventually([&] { return tlvtest::OpenDialog() != nullptr; }));
+  ASSERT_TRUE(OpenCleanupResult());
   CloseWindow();
   loop_.join();
   EXPECT_EQ(end_, dev::DeviceWindow::End::ProgramExited);
@@ -418,12 +424,7 @@ TEST_F(WindowOnXServer, ClosingTheWindowOfACleanupRunClosesItsResult) {
 // and the window says why.
 TEST_F(WindowOnXServer, ClosingTheWindowOverAHiddenDialogEndsTheDevice) {
   Show(1);
-  HWND main = session_->MainWindow();
-  tlvtest::WithDevice([&] {
-    PostMessageW(main, WM_COMMAND, IDM_COMPACT_ALL, 0);
-    dev::Wake();
-  });
-  ASSERT_TRUE(Eventually([&] { return tlvtest::OpenDialog() != nullptr; }));
+  ASSERT_TRUE(OpenCleanupResult());
   HWND dialog = tlvtest::OpenDialog();
   tlvtest::WithDevice([&] { ShowWindow(dialog, SW_HIDE); });
   CloseWindow();
